@@ -2,19 +2,24 @@
 
 #include <cstring>
 
+#include "formats/triggers/trigger_text_words.h"
+
 namespace {
 
 const char* const kCategoryTags[] = {".category", ".endCategories", nullptr};
 const char* const kVariableTags[] = {".variable", ".endVariables", nullptr};
 const char* const kTriggerTags[] = {".trigger", ".endTriggers", nullptr};
 // The index of an ECA tag is the ECA's kind.
-const char* const kECATags[] = {".event", ".condition", ".action", ".endECAs", nullptr};
+const char* const kECATags[] = {kECAKindWords[0], kECAKindWords[1], kECAKindWords[2], ".endECAs",
+                                nullptr};
 constexpr int kEndECAs = 3;
 // The nested ECAs of an ECA: as many as its .endECA line announces, so the
 // list's end tag cannot stand among them.
-const char* const kChildECATags[] = {".event", ".condition", ".action", nullptr};
+const char* const kChildECATags[] = {kECAKindWords[0], kECAKindWords[1], kECAKindWords[2],
+                                     nullptr};
 // The index of a kind word is the parameter's kind.
-const char* const kParameterKinds[] = {"preset", "variable", "function", "string", nullptr};
+const char* const kParameterKinds[] = {kParameterKindWords[0], kParameterKindWords[1],
+                                       kParameterKindWords[2], kParameterKindWords[3], nullptr};
 constexpr int kFunctionParameter = 2;
 
 }  // namespace
@@ -234,11 +239,11 @@ void TextToTriggersConverter::convertParameter() {
   expectTag(".param", true);
   NestingGuard<TextToTriggersConverter> level(*this);
   getString(parameterKind, sizeof parameterKind);
-  bool arrayElement = std::strcmp(parameterKind, "array") == 0;
+  bool arrayElement = std::strcmp(parameterKind, kArrayParameterWord) == 0;
   int32_t kind;
   if (arrayElement) {
     kind = 1;
-  } else if (std::strcmp(parameterKind, "missing") == 0) {
+  } else if (std::strcmp(parameterKind, kMissingParameterWord) == 0) {
     kind = -1;
   } else {
     kind = lookup(parameterKind, kParameterKinds, true);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "formats/triggers/trigger_text_words.h"
 #include "framework/message.h"
 
 TriggersToTextConverter::TriggersToTextConverter(FILE* triggers, FILE* custom, FILE* text)
@@ -129,9 +130,8 @@ void TriggersToTextConverter::convertECA(int depth) {
   if (parameters == -1) failWith("Unknown function %s", functionName);
   // The registered trigger is not stored; a count of 0 or less means none.
   if (kind == 0 && parameters > 0) --parameters;
-  static const char* const kKindWords[] = {".event", ".condition", ".action"};
   indent(depth);
-  output.print("    %s %d %s enable %d\n", kKindWords[kind], group, functionName, enabled);
+  output.print("    %s %d %s enable %d\n", kECAKindWords[kind], group, functionName, enabled);
   for (int32_t i = 0; i < parameters; ++i) convertParameter(depth);
   indent(depth);
   if (version7) {
@@ -158,8 +158,8 @@ void TriggersToTextConverter::convertParameter(int depth) {
     int32_t third = getLong();
     int32_t arguments = functionTable->parameterCount(calledFunction);
     if (arguments == -1) failWith("Unknown function %s", calledFunction);
-    output.print("      .param function \"%s\" .end %d %d \"%s\" .end %d\n", parameterValue,
-                 first, second, calledFunction, third);
+    output.print("      .param %s \"%s\" .end %d %d \"%s\" .end %d\n", kParameterKindWords[kind],
+                 parameterValue, first, second, calledFunction, third);
     for (int32_t i = 0; i < arguments; ++i) convertParameter(depth + 1);
     if (version7) {
       int32_t nextToEnd = getLong();
@@ -177,7 +177,7 @@ void TriggersToTextConverter::convertParameter(int depth) {
   }
   int32_t end = getLong();
   if (kind == 1 && end == 1) {
-    output.print("      .param array \"%s\" .end %d\n", parameterValue, first);
+    output.print("      .param %s \"%s\" .end %d\n", kArrayParameterWord, parameterValue, first);
     convertParameter(depth + 1);
     return;
   }
@@ -186,11 +186,12 @@ void TriggersToTextConverter::convertParameter(int depth) {
              static_cast<unsigned>(end));
   }
   if (kind == -1) {
-    output.print("      .param missing \"%s\" .end %d\n", parameterValue, first);
+    output.print("      .param %s \"%s\" .end %d\n", kMissingParameterWord, parameterValue,
+                 first);
     return;
   }
-  static const char* const kKindWords[] = {"preset", "variable", "function", "string"};
-  output.print("      .param %s \"%s\" .end %d\n", kKindWords[kind], parameterValue, first);
+  output.print("      .param %s \"%s\" .end %d\n", kParameterKindWords[kind], parameterValue,
+               first);
 }
 
 void TriggersToTextConverter::convertCustomHeader() {
