@@ -57,16 +57,18 @@ const std::unordered_map<std::string_view, int32_t>& builtinIndex() {
 
 }  // namespace
 
-FunctionTable::FunctionTable() {
-  if (FILE* list = std::fopen(kExtraListFile, "r")) {
+FunctionTable::FunctionTable(const std::string& folder) {
+  const std::string listPath = folder + "/" + kExtraListFile;
+  const std::string declarationsPath = folder + "/" + kDeclarationsFile;
+  if (FILE* list = std::fopen(listPath.c_str(), "r")) {
     auto reader = std::make_unique<TextReader>(list);
     loadExtraList(*reader);
     std::fclose(list);
     return;
   }
-  FILE* declarations = std::fopen(kDeclarationsFile, "r");
+  FILE* declarations = std::fopen(declarationsPath.c_str(), "r");
   if (!declarations) return;
-  FILE* list = std::fopen(kExtraListFile, "w");
+  FILE* list = std::fopen(listPath.c_str(), "w");
   if (!list) {
     message = formatMessage("Failed to open %s", kExtraListFile);
     fatalError();
@@ -78,7 +80,7 @@ FunctionTable::FunctionTable() {
   std::fclose(declarations);
   if (!written) {
     // A list cut short would hide functions on every later run.
-    std::remove(kExtraListFile);
+    std::remove(listPath.c_str());
     message = formatMessage("Failed to write %s", kExtraListFile);
     fatalError();
   }

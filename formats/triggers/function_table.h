@@ -3,8 +3,8 @@
 // The trigger file stores every call of a trigger function by its name,
 // directly followed by the call's parameters, but never their number. The
 // table answers it from two sources: first a list of extra functions that
-// the user can supply in the current folder, then the built-in list of the
-// game's functions.
+// the user can supply in a folder (the classic programs use the current
+// folder), then the built-in list of the game's functions.
 //
 // The extra list comes from "extraFunctionsOut.txt" (one "name count" pair a
 // line). When that file is missing, the declarations in
@@ -42,10 +42,10 @@ class FunctionTable {
   static constexpr const char* kExtraListFile = "extraFunctionsOut.txt";
   static constexpr const char* kDeclarationsFile = "extraFunctionsIn.txt";
 
-  // Loads the extra list from the current folder. A missing list file with
+  // Loads the extra list from the files in folder. A missing list file with
   // declarations present that cannot be turned into a list file ends the
-  // process through fatalError().
-  FunctionTable();
+  // process through fatalError(); its message names the file alone.
+  explicit FunctionTable(const std::string& folder);
   virtual ~FunctionTable() = default;
   FunctionTable(const FunctionTable&) = delete;
   FunctionTable& operator=(const FunctionTable&) = delete;

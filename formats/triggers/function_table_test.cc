@@ -23,18 +23,18 @@ TEST(BuiltinFunctionsTest, EachNameOnceWithItsCount) {
   }
 }
 
-class FunctionTableTest : public InScratchFolder {};
+class FunctionTableTest : public WithExtraFunctionsFolder {};
 
 // Makes a table in a process whose files may not grow beyond bytes.
-void loadWithFilesLimitedTo(rlim_t bytes) {
+void loadWithFilesLimitedTo(const std::string& folder, rlim_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = {bytes, bytes};
   setrlimit(RLIMIT_FSIZE, &limit);
-  FunctionTable table;
+  FunctionTable table(folder);
 }
 
 TEST_F(FunctionTableTest, BuiltinCounts) {
-  FunctionTable table;
+  FunctionTable table(folder.path());
   EXPECT_EQ(table.extraCount(), 0);
   struct Case {
     const char* name;
@@ -67,7 +67,7 @@ TEST_F(FunctionTableTest, DeclarationsAreParsedAndWrittenOut) {
                "native Cut takes integer\n"
                "native Short\n"
                "native Words takes code c trigger t widget w returns nothing");
-  FunctionTable table;
+  FunctionTable table(folder.path());
   const std::string expected[] = {"Foo", "Bar", "Baz", "Open", "X", "Spaced", "Cut", "Words"};
   const int32_t counts[] = {0, 2, 1, 1, 1, 2, 1, 3};
   ASSERT_EQ(table.extraCount(), 8);
@@ -81,7 +81,7 @@ TEST_F(FunctionTableTest, DeclarationsAreParsedAndWrittenOut) {
             dos("Foo 0\nBar 2\nBaz 1\nOpen 1\nX 1\nSpaced 2\nCut 1\nWords 3\n\n"));
 
   // The list written loads the same entries on the next run.
-  FunctionTable again;
+  FunctionTable again(folder.path());
   ASSERT_EQ(again.extraCount(), 8);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(again.extraFunctions()[i].name, expected[i]);
 }
@@ -90,7 +90,7 @@ TEST_F(FunctionTableTest, TheListFileWinsOverDeclarationsAndTheBuiltinList) {
   folder.write("extraFunctionsIn.txt", "native Declared takes integer a returns nothing\n");
   folder.write("extraFunctionsOut.txt",
                "MapInitializationEvent 3\r\nListed 5\r\nListed 6\r\nlisted 1\r\n");
-  FunctionTable table;
+  FunctionTable table(folder.path());
   EXPECT_EQ(table.extraCount(), 4);
   EXPECT_EQ(table.parameterCount("MapInitializationEvent"), 3);
   EXPECT_EQ(table.parameterCount("Listed"), 5);
@@ -115,7 +115,7 @@ TEST_F(FunctionTableTest, AnEmptyLineEndsTheList) {
   for (const Case& c : cases) {
     folder.write("extraFunctionsIn.txt", "native B takes integer a returns nothing\n");
     folder.write("extraFunctionsOut.txt", c.list);
-    FunctionTable table;
+    FunctionTable table(folder.path());
     EXPECT_EQ(table.extraCount(), c.count) << c.list;
     EXPECT_EQ(folder.read("extraFunctionsOut.txt"), c.list);
   }
@@ -129,17 +129,17 @@ TEST_F(FunctionTableTest, AListThatCannotBeWrittenCompletelyIsRemoved) {
     declarations += "native Function" + std::to_string(i) + " takes integer a returns nothing\n";
   }
   folder.write("extraFunctionsIn.txt", declarations);
-  EXPECT_EXIT(loadWithFilesLimitedTo(100), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(loadWithFilesLimitedTo(folder.path(), 100), ::testing::ExitedWithCode(1),
               "^Failed to write extraFunctionsOut\\.txt!\n$");
   EXPECT_FALSE(folder.exists("extraFunctionsOut.txt"));
 
-  FunctionTable table;
+  FunctionTable table(folder.path());
   EXPECT_EQ(table.extraCount(), 200);
   EXPECT_EQ(table.parameterCount("Function199"), 1);
 }
 
 TEST_F(FunctionTableTest, NeitherFileMeansTheBuiltinListAlone) {
-  FunctionTable table;
+  FunctionTable table(folder.path());
   EXPECT_EQ(table.extraCount(), 0);
   EXPECT_FALSE(folder.exists("extraFunctionsOut.txt"));
 }

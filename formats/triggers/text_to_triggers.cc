@@ -24,10 +24,11 @@ constexpr int kFunctionParameter = 2;
 
 }  // namespace
 
-TextToTriggersConverter::TextToTriggersConverter(FILE* text, FILE* triggers, FILE* custom)
+TextToTriggersConverter::TextToTriggersConverter(FILE* text, FILE* triggers, FILE* custom,
+                                                 const std::string& extraFunctionsFolder)
     : TextToBinaryConverter(text, triggers),
       customOutput(custom ? std::make_unique<BinaryWriter>(custom) : nullptr),
-      functionTable(std::make_unique<FunctionTable>()) {}
+      functionTable(std::make_unique<FunctionTable>(extraFunctionsFolder)) {}
 
 TextToTriggersConverter::~TextToTriggersConverter() = default;
 

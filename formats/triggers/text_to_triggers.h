@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "formats/triggers/function_table.h"
 #include "formats/triggers/trigger_nesting.h"
@@ -23,8 +24,11 @@
 
 class TextToTriggersConverter : public TextToBinaryConverter {
  public:
-  // custom may be nullptr: the text must then hold no custom text lines.
-  TextToTriggersConverter(FILE* text, FILE* triggers, FILE* custom);
+  // custom may be nullptr: the text must then hold no custom text lines. The
+  // FunctionTable's extra functions files are read from extraFunctionsFolder
+  // (txt2triggers: the current folder).
+  TextToTriggersConverter(FILE* text, FILE* triggers, FILE* custom,
+                          const std::string& extraFunctionsFolder = ".");
   ~TextToTriggersConverter() override;
 
   bool convert() override;

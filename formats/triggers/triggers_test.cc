@@ -124,7 +124,7 @@ std::string version7Text(bool withCustom) {
                              : "");
 }
 
-class TriggersTest : public InScratchFolder {};
+class TriggersTest : public WithExtraFunctionsFolder {};
 
 TEST_F(TriggersTest, Version7BothFilesThroughTextAndBack) {
   std::string wtg = version7File();

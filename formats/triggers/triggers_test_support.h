@@ -1,15 +1,11 @@
 // Fixtures shared by the trigger tests: builders of trigger file records,
 // the two converters run in this process on three streams, and a scratch
-// folder made the current folder (the function table reads its extra
-// functions files from there).
+// folder for the function table's extra functions files.
 #ifndef FORMATS_TRIGGERS_TRIGGERS_TEST_SUPPORT_H_
 #define FORMATS_TRIGGERS_TRIGGERS_TEST_SUPPORT_H_
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,26 +16,6 @@
 #include "tests/support.h"
 
 namespace triggers_test {
-
-// The test runs in a fresh folder of its own, so no extra functions file of
-// another test or of the build folder is seen.
-class InScratchFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer)) throw std::runtime_error("getcwd failed");
-    previous_ = buffer;
-    if (chdir(folder.path().c_str()) != 0) throw std::runtime_error("chdir failed");
-  }
-  void TearDown() override {
-    if (chdir(previous_.c_str()) != 0) throw std::runtime_error("chdir back failed");
-  }
-
-  ScratchDir folder;
-
- private:
-  std::string previous_;
-};
 
 // A parameter of kind -1, 0, 1 or 3 that ends with the end code 0.
 inline std::string param(int kind, const std::string& value, int first = 0) {
@@ -117,13 +93,14 @@ struct TextConversion {
 };
 
 // triggers2txt in this process; no custom file when wct is nullopt.
-inline TextConversion toText(const std::string& wtg, const std::optional<std::string>& wct) {
+inline TextConversion toText(const std::string& wtg, const std::optional<std::string>& wct,
+                             const std::string& extraFunctionsFolder) {
   FILE* triggers = streamWith(wtg);
   FILE* custom = wct ? streamWith(*wct) : nullptr;
   FILE* text = streamWith("");
   TextConversion result;
   {
-    TriggersToTextConverter converter(triggers, custom, text);
+    TriggersToTextConverter converter(triggers, custom, text, extraFunctionsFolder);
     try {
       converter.convert();
     } catch (const VarnelException& failure) {
@@ -146,13 +123,14 @@ struct BinaryConversion {
 };
 
 // txt2triggers in this process; without a custom output unless withCustom.
-inline BinaryConversion toBinary(const std::string& text, bool withCustom) {
+inline BinaryConversion toBinary(const std::string& text, bool withCustom,
+                                 const std::string& extraFunctionsFolder) {
   FILE* input = streamWith(text);
   FILE* triggers = streamWith("");
   FILE* custom = withCustom ? streamWith("") : nullptr;
   BinaryConversion result;
   {
-    TextToTriggersConverter converter(input, triggers, custom);
+    TextToTriggersConverter converter(input, triggers, custom, extraFunctionsFolder);
     try {
       converter.convert();
     } catch (const VarnelException& failure) {
@@ -167,6 +145,21 @@ inline BinaryConversion toBinary(const std::string& text, bool withCustom) {
   if (custom) std::fclose(custom);
   return result;
 }
+
+// The test has a fresh folder of its own for the extra functions files, so
+// none of another test or of the build folder is seen; its conversions read
+// them from there.
+class WithExtraFunctionsFolder : public ::testing::Test {
+ protected:
+  TextConversion toText(const std::string& wtg, const std::optional<std::string>& wct) {
+    return triggers_test::toText(wtg, wct, folder.path());
+  }
+  BinaryConversion toBinary(const std::string& text, bool withCustom) {
+    return triggers_test::toBinary(text, withCustom, folder.path());
+  }
+
+  ScratchDir folder;
+};
 
 }  // namespace triggers_test
 

@@ -6,11 +6,12 @@
 #include "formats/triggers/trigger_text_words.h"
 #include "framework/message.h"
 
-TriggersToTextConverter::TriggersToTextConverter(FILE* triggers, FILE* custom, FILE* text)
+TriggersToTextConverter::TriggersToTextConverter(FILE* triggers, FILE* custom, FILE* text,
+                                                 const std::string& extraFunctionsFolder)
     : BinaryToTextConverter(triggers, text),
       customInput(custom ? std::make_unique<BinaryReader>(custom) : nullptr),
       customText(custom ? std::make_unique<char[]>(kMaxCustomText + 1) : nullptr),
-      functionTable(std::make_unique<FunctionTable>()) {}
+      functionTable(std::make_unique<FunctionTable>(extraFunctionsFolder)) {}
 
 TriggersToTextConverter::~TriggersToTextConverter() = default;
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "formats/triggers/function_table.h"
 #include "formats/triggers/trigger_nesting.h"
@@ -31,8 +32,11 @@
 
 class TriggersToTextConverter : public BinaryToTextConverter {
  public:
-  // custom may be nullptr: the text then holds no custom text lines.
-  TriggersToTextConverter(FILE* triggers, FILE* custom, FILE* text);
+  // custom may be nullptr: the text then holds no custom text lines. The
+  // FunctionTable's extra functions files are read from extraFunctionsFolder
+  // (triggers2txt: the current folder).
+  TriggersToTextConverter(FILE* triggers, FILE* custom, FILE* text,
+                          const std::string& extraFunctionsFolder = ".");
   ~TriggersToTextConverter() override;
 
   bool convert() override;
