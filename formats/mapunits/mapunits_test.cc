@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -484,59 +485,156 @@ TEST(MapUnitsPrograms, DefaultPathsStatusAndMessages) {
   EXPECT_EQ(dir.read("bad.txt"), "");
 }
 
-// The real maps' war3mapUnits.doo files are all of version 8, whose records
-// hold one more int32 (-1 in every unit of these maps) right where the
-// layout expects the item-set count. mapunits2txt therefore reads item sets
-// on until a read fails: each file ends with a message, never a crash.
+// What mapunits2txt makes of each real map's war3mapUnits.doo. The classic
+// record is exactly the subversion-9 record of a unit with random kind 0 and
+// no inventory or abilities; the other files lose step with it where their
+// layouts depart from it, and most then read on until a read fails at the
+// end of the file. No file makes the program crash.
 TEST(MapUnitsCorpus, RealFilesEndAsTheirLayoutGives) {
+  if (corpusMaps().empty()) GTEST_SKIP() << "no corpus";
   struct Expected {
     const char* map;
-    const char* message;
+    int status;
+    const char* message;         // standard error
+    int units;                   // .unit lines in the text
+    int unitEnds;                // .gold lines: units read to their last field
+    const char* fromFirstFlags;  // the text from the first unit's .flags line on
+    // A file that converts: the length of what txt2mapunits gives back (a
+    // prefix of the file), and the reals in it that "%f" did not render
+    // exactly.
+    std::size_t backLength;
+    int inexactReals;
   } expected[] = {
-      {"mpq-test", "Read failure, input file offset: 18886 (0x49c6)\n"},
-      {"test-original-host", "Read failure, input file offset: 127 (0x7f)\n"},
-      {"tribute-alliance", "Read failure, input file offset: 21772 (0x550c)\n"},
+      // Every record fits: the file comes back but for the facing of each of
+      // its 42 units (3*pi/2, which 4.712389 gives back one float too low).
+      {"roc-blixels", 0, "", 42, 42,
+       ".flags 2 player 1 b1 0 b2 0 hp 0 mana 0\n"
+       ".gold 0 type 0 1 color -1 gate -1 creation 0 unknown 0.000000 0 0 0\n",
+       4006, 42},
+      // The first record has random kind -1, which has no random data: it is
+      // 4 bytes shorter than the classic record, whose creation number is
+      // then the next record's type id (sloc). In the third unit read the
+      // second item set's count falls on a -1: items are read until the
+      // input runs out.
+      {"roc-jmpq", 1, "getID read failure, input file offset: 5959 (0x1747)\n", 3, 2,
+       ".flags 2 player 0 b1 0 b2 0 hp 0 mana 0\n"
+       ".gold 0 type -1 -1 color -1 gate 1 creation 1668246643 unknown 0.000000 0 0 0\n",
+       0, 0},
+
+      // Subversion-11 records hold the dropped-item table pointer (-1 in the
+      // first unit of each of these maps) where the classic record has its
+      // item-set count: item sets are read until the input runs out. The set
+      // after the -1 takes the real set count (0), the next one the gold.
+      {"mpq-test", 1, "Read failure, input file offset: 18886 (0x49c6)\n", 1, 0,
+       ".flags 2 player 15 b1 0 b2 0 hp -1 mana -1\n"
+       "  .itemSet 0 items\n"
+       "  .endItemSet\n"
+       "  .itemSet 12500 items\n",
+       0, 0},
+      {"tribute-alliance", 1, "Read failure, input file offset: 21772 (0x550c)\n", 1, 0,
+       ".flags 2 player 15 b1 0 b2 0 hp -1 mana -1\n"
+       "  .itemSet 0 items\n"
+       "  .endItemSet\n"
+       "  .itemSet 12500 items\n",
+       0, 0},
+      {"reforged-131-rpg", 1, "getID read failure, input file offset: 1570 (0x622)\n", 1, 0,
+       ".flags 2 player 27 b1 0 b2 0 hp -1 mana -1\n"
+       "  .itemSet 0 items\n"
+       "  .endItemSet\n"
+       "  .itemSet 12500 items\n",
+       0, 0},
+      // Start locations first, whose gold is 0: the second set is empty too.
+      {"test-original-host", 1, "Read failure, input file offset: 127 (0x7f)\n", 1, 0,
+       ".flags 2 player 0 b1 0 b2 0 hp -1 mana -1\n"
+       "  .itemSet 0 items\n"
+       "  .endItemSet\n"
+       "  .itemSet 0 items\n",
+       0, 0},
+      {"tft-random-tables", 1, "getID read failure, input file offset: 30383 (0x76af)\n", 1, 0,
+       ".flags 2 player 0 b1 0 b2 0 hp 0 mana 0\n"
+       "  .itemSet 0 items\n"
+       "  .endItemSet\n"
+       "  .itemSet 0 items\n",
+       0, 0},
+
+      // Maps of 1.32 and later hold a skin id after the scale: from the
+      // flags on every field is read 4 bytes early. The flags are the skin
+      // id's first byte, the mana the hit points (-1), the item-set count
+      // the mana (-1), and the first set's item count the item table pointer
+      // (-1): items are read until the input runs out.
+      {"reforged-132-mcfc", 1, "getID read failure, input file offset: 78629 (0x13325)\n", 1,
+       0, ".flags 110 player 39137584 b1 11 b2 0 hp 0 mana -1\n  .itemSet -1 items\n", 0, 0},
+      {"reforged-136-mounthyjal", 1, "getID read failure, input file offset: 35836 (0x8bfc)\n", 1,
+       0, ".flags 98 player 38948420 b1 27 b2 0 hp 0 mana -1\n  .itemSet -1 items\n", 0, 0},
+      {"reforged-203-blackforest", 1, "getID read failure, input file offset: 32749 (0x7fed)\n",
+       1, 0, ".flags 110 player 40267365 b1 24 b2 0 hp 0 mana -1\n  .itemSet -1 items\n", 0,
+       0},
+      // A subversion-9 file with a skin id: its one record is read 4 bytes
+      // early from the flags on and ends with the waygate as the creation
+      // number. The program succeeds; the creation number, the last 4 bytes
+      // of the file, is never read and does not come back.
+      {"reforged-units-89-skin", 0, "", 1, 1,
+       ".flags 115 player 40071020 b1 0 b2 0 hp 0 mana 0\n"
+       ".gold 0 type 0 0 color 1 gate -1 creation -1 unknown 0.000000 0 0 0\n",
+       111, 0},
   };
-  if (corpusMaps().empty()) GTEST_SKIP() << "no corpus";
-  std::vector<std::string> seen;
+  std::vector<bool> seen(std::size(expected));
   for (const std::string& map : corpusMaps()) {
     std::string input = corpusMap(map) + "/war3mapUnits.doo";
     if (!fileExists(input)) continue;
-    seen.push_back(map);
+    SCOPED_TRACE(map);
+    const Expected* known = nullptr;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+      if (map == expected[i].map) {
+        known = &expected[i];
+        seen[i] = true;
+      }
+    }
+    if (!known) {
+      ADD_FAILURE() << "no expectation for this file";
+      continue;
+    }
+    std::string file = readFile(input);
     ScratchDir dir;
     ProgramRun run = runProgram("mapunits2txt", {input, "MapUnits.txt"}, dir.path());
-    ASSERT_TRUE(run.status == 0 || run.status == 1) << map << ": " << run.stdErr;
+    EXPECT_EQ(run.status, known->status);
+    EXPECT_EQ(run.stdErr, known->message);
     std::string text = dir.read("MapUnits.txt");
+    // The header is read whatever follows: the text names the file's own
+    // version and subversion.
+    int32_t version, subversion;
+    std::memcpy(&version, file.data() + 4, 4);
+    std::memcpy(&subversion, file.data() + 8, 4);
     EXPECT_EQ(text.rfind(dos("//\n// Warcraft 3 Map Units File\n//\n\n"
-                             ".section MapUnits (war3mapUnits.doo)\n.version 8\n.long 11\n\n"
-                             ".unit "),
+                             ".section MapUnits (war3mapUnits.doo)\n.version " +
+                             std::to_string(version) + "\n.long " + std::to_string(subversion) +
+                             "\n\n.unit "),
                          0),
-              0u)
-        << map;
-    const Expected* known = nullptr;
-    for (const Expected& e : expected) {
-      if (map == e.map) known = &e;
+              0u);
+    EXPECT_EQ(countLines(text, ".unit "), known->units);
+    EXPECT_EQ(countLines(text, ".gold "), known->unitEnds);
+    std::string from = dos(known->fromFirstFlags);
+    std::size_t flags = text.find("\n.flags ");
+    ASSERT_NE(flags, std::string::npos);
+    EXPECT_EQ(text.substr(flags + 1, from.size()), from);
+
+    if (known->status != 0) continue;
+    ProgramRun back = runProgram("txt2mapunits", {"MapUnits.txt", "back.doo"}, dir.path());
+    EXPECT_EQ(back.status, 0) << back.stdErr;
+    std::string after = dir.read("back.doo");
+    ASSERT_EQ(after.size(), known->backLength);
+    int differing = 0;
+    for (std::size_t at = 0; at < after.size(); ++at) {
+      if (after[at] != file[at]) {
+        ++differing;
+        at += 3;  // the rest of the real
+      }
     }
-    if (run.status == 0) {
-      // A file that fits the layout converts back byte for byte.
-      ProgramRun back = runProgram("txt2mapunits", {"MapUnits.txt", "back.doo"}, dir.path());
-      EXPECT_EQ(back.status, 0) << map << ": " << back.stdErr;
-      EXPECT_EQ(dir.read("back.doo"), readFile(input)) << map;
-    }
-    if (known) {
-      EXPECT_EQ(run.status, 1) << map;
-      EXPECT_EQ(run.stdErr, known->message) << map;
-      // After the -1 the first unit's item sets run on: the first set read
-      // is empty (the four bytes after the -1 hold 0), the second takes the
-      // unit's gold (12500 in the first unit of each of these maps, 0 in
-      // test-original-host) as its item count, and so on to the end.
-      EXPECT_NE(text.find(dos(" mana -1\n  .itemSet 0 items\n  .endItemSet\n  .itemSet ")),
-                std::string::npos)
-          << map;
-      EXPECT_EQ(text.find(".gold"), std::string::npos) << map;
-    }
+    EXPECT_EQ(differing, known->inexactReals);
   }
-  EXPECT_FALSE(seen.empty());
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE(seen[i]) << "no " << expected[i].map << "/war3mapUnits.doo";
+  }
 }
 
 }  // namespace
