@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -649,54 +650,100 @@ TEST(ObjectTablePrograms, FailuresEndWithStatusOne) {
 
 // ------------------------------------------------------------------ corpus
 
-// Runs both tables of every map through text and back. The files survive
-// byte for byte except for reals that six decimals do not render exactly;
-// their text is the same, so the second trip is exact.
+// Runs both tables of every map through text and back. A table of the
+// classic layout (versions 1 and 2) survives byte for byte except for reals
+// that six decimals do not render exactly; their text is the same, so the
+// second trip is exact. Every table of the corpus has its row here, so a map
+// added later needs a look at what the programs make of it.
 TEST(ObjectTablesCorpus, RealMapsThroughTextAndBack) {
   std::vector<std::string> maps = corpusMaps();
   if (maps.empty()) GTEST_SKIP() << "no corpus";
   struct Expected {
     const char* map;
     const char* file;
+    const char* toTextError;    // standard error of the table-to-text program, "" for none
+    const char* toBinaryError;  // the same for the text-to-table program on that text
     int inexactReals;
-    int triggerStrings;
+    int triggerStrings;  // modifications the filter keeps
   } expectations[] = {
-      {"mpq-test", "war3map.w3u", 5, 159},
-      {"mpq-test", "war3map.w3a", 0, 205},
-      {"tribute-alliance", "war3map.w3u", 0, 75},
-      {"tribute-alliance", "war3map.w3a", 33, 377},
+      {"mpq-test", "war3map.w3u", "", "", 5, 159},
+      {"mpq-test", "war3map.w3a", "", "", 0, 205},
+      {"reforged-131-rpg", "war3map.w3u", "", "", 0, 9},
+      // Version 3 (1.33 and later) holds a set count (1) and a set flag (0)
+      // before an object's modification count. The classic layout takes the
+      // set count for the modification count, the flag for a field id and
+      // the modification count for the value type: 36 for the first custom
+      // unit. In the abilities the first modification so read starts 8 bytes
+      // early, and the reading never falls in step again until the custom
+      // table's count (552) is taken for a value type.
+      {"reforged-132-mcfc", "war3map.w3u", "Unknown mod type 36, input file offset: 32 (0x20)\n",
+       "", 0, 0},
+      {"reforged-132-mcfc", "war3map.w3a",
+       "Unknown mod type 552, input file offset: 112 (0x70)\n", "", 0, 0},
+      {"roc-blixels", "war3map.w3u", "", "", 0, 63},
+      // Names and tooltips as plain strings: the filter keeps none.
+      {"tft-doo-7-11", "war3map.w3u", "", "", 0, 0},
+      {"tft-doo-7-11", "war3map.w3a", "", "", 0, 0},
+      // The tooltip (utub) of Hapm holds CR LF line breaks, which break the
+      // .mod line in the text: the string's second line "Unholy Aura" reads
+      // as a tag, with its CR in the message.
+      {"tft-footmen", "war3map.w3u", "",
+       "Unexpected tag Unholy, line 641: Unholy Aura\r\n", 0, 0},
+      {"tft-random-tables", "war3map.w3u", "", "", 9, 258},
+      {"tft-random-tables", "war3map.w3a", "", "", 0, 1743},
+      {"tribute-alliance", "war3map.w3u", "", "", 0, 75},
+      {"tribute-alliance", "war3map.w3a", "", "", 33, 377},
   };
-  int tried = 0;
+  std::vector<bool> seen(std::size(expectations));
   for (const std::string& map : maps) {
     for (const Pair& p : pairs()) {
       std::string original = corpusMap(map) + "/" + p.binaryFile;
       if (!fileExists(original)) continue;
-      ++tried;
       SCOPED_TRACE(map + "/" + p.binaryFile);
       const Expected* expected = nullptr;
-      for (const Expected& e : expectations) {
-        if (map == e.map && std::string(p.binaryFile) == e.file) expected = &e;
+      for (std::size_t i = 0; i < std::size(expectations); ++i) {
+        if (map == expectations[i].map && std::string(p.binaryFile) == expectations[i].file) {
+          expected = &expectations[i];
+          seen[i] = true;
+        }
+      }
+      if (!expected) {
+        ADD_FAILURE() << "no expectation for this table";
+        continue;
       }
       ScratchDir dir;
+      if (*expected->toTextError) {
+        // Filtered or not, the table is read the same way and fails alike.
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{original, "table.txt"}, {original, "filtered.txt", "f"}}) {
+          ProgramRun text = runProgram(p.toText, args, dir.path());
+          EXPECT_EQ(text.status, 1) << args.size();
+          EXPECT_EQ(text.stdErr, expected->toTextError);
+        }
+        continue;
+      }
       ProgramRun text = runProgram(p.toText, {original, "table.txt"}, dir.path());
       ASSERT_EQ(text.status, 0) << text.stdErr;
       ProgramRun back = runProgram(p.toBinary, {"table.txt", "back.bin"}, dir.path());
-      ASSERT_EQ(back.status, 0) << back.stdErr;
-      ProgramRun second = runProgram(p.toText, {"back.bin", "second.txt"}, dir.path());
-      ASSERT_EQ(second.status, 0) << second.stdErr;
-      EXPECT_EQ(dir.read("second.txt"), dir.read("table.txt"));
+      if (*expected->toBinaryError) {
+        EXPECT_EQ(back.status, 1);
+        EXPECT_EQ(back.stdErr, expected->toBinaryError);
+      } else {
+        ASSERT_EQ(back.status, 0) << back.stdErr;
+        ProgramRun second = runProgram(p.toText, {"back.bin", "second.txt"}, dir.path());
+        ASSERT_EQ(second.status, 0) << second.stdErr;
+        EXPECT_EQ(dir.read("second.txt"), dir.read("table.txt"));
 
-      std::string before = readFile(original);
-      std::string after = dir.read("back.bin");
-      ASSERT_EQ(after.size(), before.size());
-      int differing = 0;
-      for (std::size_t at = 0; at < before.size(); ++at) {
-        if (before[at] != after[at]) {
-          ++differing;
-          at += 3;  // one real: a value is followed by its end marker
+        std::string before = readFile(original);
+        std::string after = dir.read("back.bin");
+        ASSERT_EQ(after.size(), before.size());
+        int differing = 0;
+        for (std::size_t at = 0; at < before.size(); ++at) {
+          if (before[at] != after[at]) {
+            ++differing;
+            at += 3;  // one real: a value is followed by its end marker
+          }
         }
-      }
-      if (expected) {
         EXPECT_EQ(differing, expected->inexactReals);
       }
 
@@ -711,16 +758,16 @@ TEST(ObjectTablesCorpus, RealMapsThroughTextAndBack) {
         EXPECT_NE(line.find(" TRIGSTR_"), std::string::npos) << line;
         ++mods;
       }
-      if (expected) {
-        EXPECT_EQ(mods, static_cast<std::size_t>(expected->triggerStrings));
-      }
+      EXPECT_EQ(mods, static_cast<std::size_t>(expected->triggerStrings));
       ProgramRun dropped = runProgram(p.toBinary, {"filtered.txt", "dropped.bin", "f"}, dir.path());
       ASSERT_EQ(dropped.status, 0) << dropped.stdErr;
       std::size_t units = countLines(filteredText, "  .unit ");
       EXPECT_EQ(dir.read("dropped.bin").size(), 12 + 12 * units);
     }
   }
-  if (tried == 0) GTEST_SKIP() << "no object tables in the corpus";
+  for (std::size_t i = 0; i < std::size(expectations); ++i) {
+    EXPECT_TRUE(seen[i]) << "no " << expectations[i].map << "/" << expectations[i].file;
+  }
 }
 
 }  // namespace
