@@ -63,6 +63,13 @@ bool OutputBuffer::close() {
 
 void OutputBuffer::appendSlow(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
+  // A block as large as the buffer goes to the stream without the copy.
+  if (size >= kCapacity && file_) {
+    if (!flush()) return;
+    if (std::fwrite(bytes, 1, size, file_) != size) good_ = false;
+    flushed_ += static_cast<int64_t>(size);
+    return;
+  }
   while (size > 0) {
     if (used_ == kCapacity) flush();
     std::size_t part = kCapacity - used_;

@@ -1,6 +1,47 @@
 #include "framework/text_file.h"
 
+#include <charconv>
 #include <cstring>
+
+void TextBuffer::append(const char* data, std::size_t size) {
+  const char* end = data + size;
+  while (data < end) {
+    const char* feed = static_cast<const char*>(std::memchr(data, '\n', end - data));
+    if (!feed) {
+      raw(data, end - data);
+      return;
+    }
+    raw(data, feed - data);
+    raw("\r\n", 2);
+    data = feed + 1;
+  }
+}
+
+void TextBuffer::blanks(std::size_t count) {
+  static const char kBlanks[] = "                                ";
+  while (count > 0) {
+    std::size_t part = count < sizeof kBlanks - 1 ? count : sizeof kBlanks - 1;
+    raw(kBlanks, part);
+    count -= part;
+  }
+}
+
+void TextBuffer::appendInt(int64_t value) {
+  char* digits = room(24);
+  commit(std::to_chars(digits, digits + 24, value).ptr);
+}
+
+void TextBuffer::appendReal(float value) {
+  char digits[kMaxRealChars];
+  raw(digits, formatReal(digits, value) - digits);
+}
+
+void TextBuffer::grow(std::size_t size) {
+  std::size_t capacity = bytes_.size() * 2;
+  if (capacity < used_ + size) capacity = used_ + size;
+  if (capacity < 256) capacity = 256;
+  bytes_.resize(capacity);
+}
 
 void TextWriter::write(const char* data, std::size_t size) {
   const char* end = data + size;

@@ -10,10 +10,58 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "framework/number_format.h"
 #include "framework/output_buffer.h"
+
+// Text put together in memory before it is written, held as it will lie on
+// disk: a line feed appended becomes a carriage return and line feed.
+class TextBuffer {
+ public:
+  void append(const char* data, std::size_t size);
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  void append(const TextBuffer& other) { raw(other.data(), other.size()); }
+  // Text known to hold no line feed (a word, a number): copied as it is.
+  void appendWord(const char* data, std::size_t size) { raw(data, size); }
+  void put(char c) {
+    if (c == '\n') {
+      raw("\r\n", 2);
+    } else {
+      raw(&c, 1);
+    }
+  }
+  // Room for at least size more bytes, for formatting in place: write them
+  // at the pointer returned, then hand the end of what was written to
+  // commit(). They must hold no line feed.
+  char* room(std::size_t size) {
+    if (size > bytes_.size() - used_) grow(size);
+    return bytes_.data() + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+  // Several blanks, for indentation.
+  void blanks(std::size_t count);
+  void appendInt(int64_t value);
+  void appendReal(float value);  // "%f", as TextWriter::writeReal
+
+  const char* data() const { return bytes_.data(); }
+  std::size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
+  void clear() { used_ = 0; }
+
+ private:
+  void raw(const char* data, std::size_t size) {
+    if (size > bytes_.size() - used_) grow(size);
+    std::memcpy(bytes_.data() + used_, data, size);
+    used_ += size;
+  }
+  void grow(std::size_t size);
+
+  std::string bytes_;  // its size is the capacity
+  std::size_t used_ = 0;
+};
 
 // Buffered writer of a text file opened with "w". Formatting is done here,
 // not by printf: print() takes a printf-like format with the conversions
@@ -25,6 +73,8 @@ class TextWriter : public OutputBuffer {
   // Writes text, turning each line feed into a carriage return and line feed.
   void write(const char* data, std::size_t size);
   void write(std::string_view text) { write(text.data(), text.size()); }
+  // Text already in its disk form.
+  void write(const TextBuffer& text) { append(text.data(), text.size()); }
   void put(char c) {
     if (c == '\n') {
       append("\r\n", 2);
