@@ -1,0 +1,128 @@
+// The writer of every described layout: an editor text back to its binary
+// file.
+//
+// Reads the text that LayoutToText prints (comment and blank lines
+// anywhere between lines, indentation free, "//" after the last value of a
+// line ignored) and writes each field in file order as soon as the file
+// order allows. A list's count is the number of its records in the text, so
+// adding or removing a record gives a consistent file. A text that does not
+// fit ends with a layout::Failure naming the line, the record and the field,
+// followed by the line itself:
+//
+//   line 12: tree 17: angle: "abc" is not a real number
+//     .tree LTlt variation 0 loc 1.5 2 0 angle abc ...
+#ifndef FRAMEWORK_TEXT_TO_LAYOUT_H_
+#define FRAMEWORK_TEXT_TO_LAYOUT_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <deque>
+#include <vector>
+
+#include "framework/binary_file.h"
+#include "framework/layout.h"
+#include "framework/layout_to_text.h"
+#include "framework/text_file.h"
+
+namespace layout {
+
+// The first ".section" line of a text: the section word and the file name in
+// brackets after it ("" when absent).
+struct SectionLine {
+  std::string section;
+  std::string binaryName;
+  int64_t lineNumber = 0;
+};
+// Reads lines of input up to the first tagged one, which must be ".section".
+// Throws Failure.
+SectionLine readSectionLine(FILE* input);
+
+class TextToLayout {
+ public:
+  // The longest line taken, so that a damaged text cannot exhaust memory.
+  static constexpr std::size_t kMaxLineBytes = 32u << 20;
+
+  // Reads input (opened "r", at its start) and writes output (opened "wb",
+  // seekable); neither is owned.
+  TextToLayout(const Layout& layout, FILE* input, FILE* output);
+  TextToLayout(const TextToLayout&) = delete;
+  TextToLayout& operator=(const TextToLayout&) = delete;
+
+  // Reads the whole text and writes the file. Throws Failure.
+  void convert();
+  // False when the file could not be completely written.
+  bool flush() { return output_.flush(); }
+
+  // The choice the text recorded (0 when the layout has none).
+  int choice() const;
+
+ private:
+  struct PathStep {
+    const char* record;
+    int64_t index;
+  };
+
+  void parseRecord(const Record& record, int depth, bool firstLineRead);
+  void writeList(const Entry& entry, int depth);
+  void parseValue(const Entry& entry, EntryKind kind, std::string& bytes);
+  void parseTail();
+
+  // Lines: the next line that holds a tag, or false at the end of the text.
+  bool readTaggedLine();
+  // The tag of the next tagged line without taking it ("" at the end).
+  std::string_view peekTag();
+  void takeLine(const char* tag);
+  void expectLine(const char* tag, const char* what);
+  // Fails unless only blanks or a "//" comment are left on the line.
+  void finishLine();
+  std::string_view nextWord(const char* what);
+  // Takes the entry's label word, or fails.
+  void expectLabel(const Entry& entry);
+
+  // Writes a field's bytes, or keeps them when fields before them in the
+  // file are still to come from the text.
+  void emit(const std::string& bytes, bool deferred, int depth) {
+    if (deferred) {
+      keep(bytes, depth);
+    } else {
+      output_.write(bytes.data(), bytes.size());
+    }
+  }
+  void keep(const std::string& bytes, int depth);
+  [[noreturn]] void fail(const std::string& problem);
+  std::string path() const;
+
+  const Layout& layout_;
+  TextReader input_;
+  BinaryWriter output_;
+  Slots slots_{};
+  std::vector<PathStep> path_;
+
+  std::string lineBuffer_;
+  std::string_view line_;  // the current line, inside lineBuffer_
+  int64_t lineNumber_ = 0;
+  std::size_t position_ = 0;
+  std::string_view tag_;
+  bool held_ = false;     // line_ is a tagged line not yet taken
+  bool atEnd_ = false;    // no tagged line is left
+  bool lineOpen_ = false; // line_ has been taken and its values are being read
+  // The field whose value is being read, for messages.
+  const Entry* field_ = nullptr;
+  const char* lastLabel_ = "";
+  int valuesAfterLabel_ = 0;
+  bool stopped_ = false;
+
+  // Per depth: which entries are present, and the bytes of the fields that
+  // follow a list or group in the file, kept until their turn.
+  std::deque<std::vector<uint8_t>> present_;
+  std::deque<std::string> deferred_;
+  std::deque<std::vector<std::size_t>> deferredEnds_;
+  std::string value_;
+  std::string scratch_;
+};
+
+}  // namespace layout
+
+#endif  // FRAMEWORK_TEXT_TO_LAYOUT_H_
