@@ -199,9 +199,6 @@ struct Layout {
   int choiceSlot = -1;
   int choiceCount = 0;
   int (*preferredChoice)(const FileContext&) = nullptr;
-  // "version 8, subversion 11, with skins": the layout, for messages and
-  // reports, from the slots once the header is read.
-  std::string (*describe)(const Slots&) = nullptr;
 };
 
 }  // namespace layout

@@ -46,13 +46,39 @@ LayoutToText::LayoutToText(const Layout& layout, FILE* input, FILE* output,
 bool LayoutToText::flush() { return output_.flush(); }
 
 std::string LayoutToText::description() const {
-  return layout_.describe ? layout_.describe(slots_) : std::string();
+  // The root's fields and choices that select the layout, as far as read.
+  std::string text = layout_.title;
+  // A choice alone is only what is being tried.
+  uint32_t fieldsRead = slotsRead_;
+  if (layout_.choiceSlot >= 0) fieldsRead &= ~(1u << layout_.choiceSlot);
+  if (fieldsRead == 0) return text;
+  const Record& root = *layout_.root;
+  bool first = true;
+  for (int i = 0; i < root.count; ++i) {
+    const Entry& entry = root.entries[i];
+    if (entry.slot < 0 || !(slotsRead_ & (1u << entry.slot))) continue;
+    if (entry.kind != EntryKind::kChoice && !entry.isScalar()) continue;
+    text += first ? " " : ", ";
+    first = false;
+    text += entry.name;
+    text += ' ';
+    if (entry.kind == EntryKind::kChoice) {
+      text += entry.names[slots_[entry.slot]];
+    } else {
+      text += std::to_string(slots_[entry.slot]);
+    }
+  }
+  return text;
 }
 
 void LayoutToText::convert(int choice) {
   slots_.fill(0);
+  slotsRead_ = 0;
   if (layout_.preset) layout_.preset(slots_);
-  if (layout_.choiceSlot >= 0) slots_[layout_.choiceSlot] = choice;
+  if (layout_.choiceSlot >= 0) {
+    slots_[layout_.choiceSlot] = choice;
+    slotsRead_ |= 1u << layout_.choiceSlot;
+  }
   output_.print("//\n// Warcraft 3 %s File\n//\n\n", layout_.title);
   output_.print(".section %s (%s)\n", layout_.section, binaryName_.c_str());
   rootText_.clear();
@@ -141,6 +167,7 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
         }
         int64_t start = input_.offset();
         readValue(entry, entry.kind, sink);
+        if (depth == 0 && entry.slot >= 0) slotsRead_ |= 1u << entry.slot;
         if (entry.valid && !entry.valid(slots_)) {
           fail(start, &entry,
                formatMessage("%d is not one the editors wrote (%s)", slots_[entry.slot],

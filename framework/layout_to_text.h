@@ -53,7 +53,8 @@ class LayoutToText {
   int64_t tailBytes() const { return tailBytes_; }
   // True when the file ended where a ".truncated" list may start.
   bool truncated() const { return truncated_; }
-  // The layout as the header read it, from Layout::describe.
+  // The layout as far as the file has told it: the title and the root's
+  // fields that select it ("Doodads version 8, subversion 11, skins yes").
   std::string description() const;
 
   // Makes convert() remember which field holds the byte at offset.
@@ -97,6 +98,7 @@ class LayoutToText {
   // and how many values have followed it.
   const char* lastLabel_ = "";
   int valuesAfterLabel_ = 0;
+  uint32_t slotsRead_ = 0;  // the slots the root's fields have set
   bool stopped_ = false;
   bool truncated_ = false;
   std::string truncatedBytes_;

@@ -79,7 +79,7 @@ bool readWholeLine(TextReader& input, std::string& buffer, std::string_view* lin
     }
     if (input.atEnd()) break;
   }
-  *line = std::string_view(buffer.data(), used);
+  if (any) *line = std::string_view(buffer.data(), used);
   return any;
 }
 
@@ -300,7 +300,7 @@ void TextToLayout::writeList(const Entry& entry, int depth) {
     }
     if (entry.close) {
       if (next.empty()) {
-        held_ = false;
+        field_ = nullptr;
         fail(formatMessage("the text ends before %s", entry.close));
       }
       takeLine(nullptr);
@@ -474,6 +474,7 @@ void TextToLayout::takeLine(const char* tag) {
 void TextToLayout::expectLine(const char* tag, const char* what) {
   std::string_view found = peekTag();
   if (found.empty()) {
+    field_ = nullptr;
     fail(formatMessage("the text ends where %s was expected", what));
   }
   takeLine(tag);

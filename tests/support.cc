@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/layout_conversion.h"
+#include "framework/layout_to_text.h"
+
 #ifndef W3TEXT_BIN_DIR
 #error "W3TEXT_BIN_DIR must name the folder of the built programs"
 #endif
@@ -137,6 +140,44 @@ std::string streamContents(FILE* stream) {
   std::size_t n;
   while ((n = std::fread(block, 1, sizeof block, stream)) > 0) bytes.append(block, n);
   return bytes;
+}
+
+LayoutRun layoutToText(const layout::Layout& layout, const std::string& bytes, int gameVersion) {
+  FILE* in = streamWith(bytes);
+  FILE* out = streamWith("");
+  LayoutRun run;
+  try {
+    layout::FileContext context;
+    context.head = layout::readHead(in);
+    context.gameVersion = gameVersion;
+    layout::TextConversion result =
+        layout::convertToText(layout, in, out, layout.binaryName, context);
+    run.output = streamContents(out);
+    run.choice = result.choice;
+    run.tailBytes = result.tailBytes;
+  } catch (const layout::Failure& failure) {
+    run.failed = true;
+    run.error = failure.what();
+  }
+  std::fclose(in);
+  std::fclose(out);
+  return run;
+}
+
+LayoutRun textToLayout(const layout::Layout& layout, const std::string& text) {
+  FILE* in = streamWith(text);
+  FILE* out = streamWith("");
+  LayoutRun run;
+  try {
+    layout::convertToBinary(layout, in, out);
+    run.output = streamContents(out);
+  } catch (const layout::Failure& failure) {
+    run.failed = true;
+    run.error = failure.what();
+  }
+  std::fclose(in);
+  std::fclose(out);
+  return run;
 }
 
 std::string programPath(const std::string& program) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/layout.h"
 #include "framework/varnel_exception.h"
 
 // A fresh folder under the system's temporary folder, removed with its
@@ -103,6 +104,23 @@ template <class Converter>
 Conversion convert(const std::string& input) {
   return convertWith<Converter>(input, [](Converter&) {});
 }
+
+// A described layout run on bytes in this process (framework/layout.h).
+struct LayoutRun {
+  std::string output;  // the text or file written; empty after a failure
+  std::string error;   // the failure message, empty on success
+  bool failed = false;
+  int choice = 0;         // the layout choice taken (binary to text)
+  int64_t tailBytes = 0;  // bytes carried in .tail lines (binary to text)
+};
+// The file's text as LayoutToText writes it, with the layout choice settled
+// as for a map whose war3map.w3i gives gameVersion (-1: no w3i). The file
+// name on the .section line is the layout's.
+LayoutRun layoutToText(const layout::Layout& layout, const std::string& bytes,
+                       int gameVersion = -1);
+// The file that TextToLayout writes for text (given with "\n" line ends or
+// as on disk).
+LayoutRun textToLayout(const layout::Layout& layout, const std::string& text);
 
 // A built program run as a process of its own.
 struct ProgramRun {

@@ -1,7 +1,6 @@
 #include "formats/doodads/doodads_layout.h"
 
 #include "framework/layout_conversion.h"
-#include "framework/message.h"
 
 namespace {
 
@@ -64,11 +63,6 @@ constexpr Entry kFileEntries[] = {
 };
 constexpr Record kFile{"doodads file", kFileEntries};
 
-std::string describe(const Slots& s) {
-  return formatMessage("doodads version %d, subversion %d%s", s[kVersion], s[kSubversion],
-                       s[kSkins] ? ", with skins" : "");
-}
-
 }  // namespace
 
 const Layout kDoodadsLayout{
@@ -80,5 +74,4 @@ const Layout kDoodadsLayout{
     .choiceSlot = kSkins,
     .choiceCount = 2,
     .preferredChoice = preferSkins,
-    .describe = describe,
 };
