@@ -13,9 +13,10 @@ constexpr bool hasPathKind(const Slots& s) { return s[kVersion] >= 1; }
 
 constexpr Entry kImportEntries[] = {
     line(".import"),
-    // How the editor resolves the path: 5 or 8 a path of the game's own
-    // (standard path), 10 or 13 a path under war3mapImported\ (custom path);
-    // other values (0, 1, 9, 21, 24, 29) occur and are kept as they are.
+    // How the path is given: the editors write 5 or 8 for a standard path
+    // (the file's name alone) and 10 or 13 for a custom path (its whole
+    // path in the map, "war3mapImported\Footman.mdx"); 0, 1, 9, 21, 24 and
+    // 29 occur too. Kept as it is.
     byte().named("path kind").when(hasPathKind),
     string().named("path"),
 };

@@ -5,12 +5,13 @@
 //   .version 1
 //
 //   .imports
-//     .import 10 "war3mapImported\Footman.mdx"
-//     .import 8 "Units\Human\Footman\Footman.mdx"
+//     .import 13 "war3mapImported\Footman.mdx"
+//     .import 8 "sad.wav"
 //   .endImports
 //
-// Each entry is a path kind byte and the path (version 1); Reign of Chaos
-// files of version 0 hold the path alone: `.import "sad.wav"`.
+// Each entry is a byte that says how the path is given, and the path
+// (version 1); Reign of Chaos files of version 0 hold the path alone:
+// `.import "sad.wav"`.
 #ifndef FORMATS_IMPORTS_IMPORTS_LAYOUT_H_
 #define FORMATS_IMPORTS_IMPORTS_LAYOUT_H_
 

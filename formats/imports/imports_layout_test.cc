@@ -15,16 +15,17 @@ const std::string kEnd = "\n.endSection Imports (war3map.imp)\n\n";
 // Backslashes in paths are written as they are, as the editor shows them.
 TEST(ImportsLayout, VersionOneEntriesHoldAPathKindAndAPath) {
   std::string file = Bytes()
-                         .i32(1).i32(3)
+                         .i32(1).i32(4)
                          .u8(10).str("war3mapImported\\Footman.mdx")
-                         .u8(8).str("Units\\Human\\Footman\\Footman.blp")
-                         .u8(0).str("");
+                         .u8(13).str("ReplaceableTextures\\CommandButtons\\BTNFootman.blp")
+                         .u8(8).str("sad.wav").u8(0).str("");
   std::string text = dos(kHeader +
       ".version 1\n"
       "\n"
       ".imports\n"
       "  .import 10 \"war3mapImported\\Footman.mdx\"\n"
-      "  .import 8 \"Units\\Human\\Footman\\Footman.blp\"\n"
+      "  .import 13 \"ReplaceableTextures\\CommandButtons\\BTNFootman.blp\"\n"
+      "  .import 8 \"sad.wav\"\n"
       "  .import 0 \"\"\n"
       ".endImports\n" +
       kEnd);
