@@ -154,7 +154,9 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
         if (entry.kind == EntryKind::kList) {
           readList(entry, depth, indent, *childSink);
         } else {
+          path_.push_back({entry.record->name, 0});
           readRecord(*entry.record, depth + 1, indent, *childSink);
+          path_.pop_back();
         }
         break;
       }
@@ -223,7 +225,8 @@ void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffe
 
 void LayoutToText::readValue(const Entry& entry, EntryKind kind, TextBuffer& text) {
   unsigned char bytes[4];
-  text.put(' ');
+  // Arrays put a blank before each of their values.
+  if (kind != EntryKind::kArray && kind != EntryKind::kRepeat) text.put(' ');
   ++valuesAfterLabel_;
   switch (kind) {
     case EntryKind::kInt32:
@@ -371,7 +374,8 @@ std::string LayoutToText::path() const {
   std::string text;
   for (const PathStep& step : path_) {
     if (!text.empty()) text += ", ";
-    text += formatMessage("%s %lld", step.record, static_cast<long long>(step.index));
+    text += step.record;
+    if (step.index > 0) text += " " + std::to_string(step.index);
   }
   return text;
 }

@@ -65,7 +65,7 @@ class LayoutToText {
  private:
   struct PathStep {
     const char* record;
-    int64_t index;  // 1-based
+    int64_t index;  // 1-based; 0 for a group
   };
 
   void readRecord(const Record& record, int depth, int indent, TextBuffer& sink);

@@ -258,7 +258,9 @@ void TextToLayout::parseRecord(const Record& record, int depth, bool firstLineRe
     if (entry.kind == EntryKind::kList) {
       writeList(entry, depth);
     } else if (entry.kind == EntryKind::kGroup) {
+      path_.push_back({entry.record->name, 0});
       parseRecord(*entry.record, depth + 1, false);
+      path_.pop_back();
     } else if (entry.kind != EntryKind::kLine && entry.kind != EntryKind::kChoice) {
       std::size_t begin = segment ? deferredEnds_[depth][segment - 1] : 0;
       std::size_t end = deferredEnds_[depth][segment++];
@@ -536,7 +538,8 @@ std::string TextToLayout::path() const {
   std::string text;
   for (const PathStep& step : path_) {
     if (!text.empty()) text += ", ";
-    text += formatMessage("%s %lld", step.record, static_cast<long long>(step.index));
+    text += step.record;
+    if (step.index > 0) text += " " + std::to_string(step.index);
   }
   return text;
 }
