@@ -1,0 +1,69 @@
+#include "tools/w3text/command_line.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/w3text/check_command.h"
+#include "tools/w3text/convert_commands.h"
+#include "tools/w3text/file_kinds.h"
+#include "tools/w3text/version.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+}  // namespace
+
+int runW3Text(int argc, char** argv) {
+  CLI::App app{"Converts the files of Warcraft III maps to editable text and back, byte for byte.",
+               "w3text"};
+  app.set_version_flag("--version", std::string("w3text ") + kW3TextVersion);
+  // At most one command; none is reported below, after the parse, so that
+  // an unknown word is reported as what it is rather than as a missing
+  // command.
+  app.require_subcommand(0, 1);
+  app.footer("Map files: " + knownBinaryNames() +
+             ".\nExit status: 0 success, 1 failure, 2 usage error.\n");
+
+  std::string file;
+  std::string text;
+  std::string output;
+  std::vector<std::string> files;
+
+  CLI::App* toText = app.add_subcommand("totext", "Convert a map file to its text");
+  toText->add_option("FILE", file, "The map file; its name gives its kind")
+      ->required()
+      ->type_name("");
+  toText->add_option("-o,--output", output,
+                     "The text to write (default: the kind's text name beside FILE)")
+      ->type_name("OUT");
+
+  CLI::App* toBinary = app.add_subcommand("tobin", "Convert a text back to its map file");
+  toBinary->add_option("TEXT", text, "The text; its .section line gives its kind")
+      ->required()
+      ->type_name("");
+  toBinary
+      ->add_option("-o,--output", output,
+                   "The file to write (default: the one the .section line names, beside TEXT)")
+      ->type_name("OUT");
+
+  CLI::App* check = app.add_subcommand(
+      "check", "Tell each file's layout and whether it survives the trip through text");
+  check->add_option("FILE", files, "The map files")->required()->type_name("");
+
+  try {
+    app.parse(argc, argv);
+    if (app.get_subcommands().empty()) throw CLI::RequiredError("A command");
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end the parse with status 0.
+    if (error.get_exit_code() == 0) return app.exit(error);
+    app.exit(error, std::cerr, std::cerr);
+    return kUsageError;
+  }
+  if (*toText) return textFromBinary(file, output);
+  if (*toBinary) return binaryFromText(text, output);
+  return checkFiles(files);
+}

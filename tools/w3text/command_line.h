@@ -1,0 +1,16 @@
+// The command line of w3text (parsed with CLI11):
+//
+//   w3text totext FILE [-o OUT]
+//   w3text tobin TEXT [-o OUT]
+//   w3text check FILE...
+//   w3text --help | --version, and --help after each command
+//
+// Exit status: 0 success, 1 failure (after a message, messages.h), 2 usage
+// error (CLI11's message on standard error).
+#ifndef TOOLS_W3TEXT_COMMAND_LINE_H_
+#define TOOLS_W3TEXT_COMMAND_LINE_H_
+
+// The whole program; returns its exit status.
+int runW3Text(int argc, char** argv);
+
+#endif  // TOOLS_W3TEXT_COMMAND_LINE_H_

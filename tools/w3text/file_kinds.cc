@@ -1,0 +1,80 @@
+#include "tools/w3text/file_kinds.h"
+
+#include <strings.h>
+
+#include "formats/doodads/doodads_layout.h"
+#include "formats/mapunits/mapunits_layout.h"
+#include "tools/w3text/layout_kind.h"
+#include "tools/w3text/paths.h"
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string_view baseName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// ".w3u" of "war3map.w3u"; "" without a dot after the first character.
+std::string_view extension(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
+}
+
+}  // namespace
+
+const std::vector<FileKind>& fileKinds() {
+  static const std::vector<FileKind> kinds = {
+      layoutKind(kDoodadsLayout),
+      layoutKind(kMapUnitsLayout),
+  };
+  return kinds;
+}
+
+const FileKind* kindOfBinary(std::string_view path) {
+  std::string_view name = baseName(path);
+  for (const FileKind& kind : fileKinds()) {
+    if (sameName(name, kind.binaryName)) return &kind;
+  }
+  std::string_view ext = extension(name);
+  for (const FileKind& kind : fileKinds()) {
+    if (kind.byExtension && !ext.empty() && sameName(ext, extension(kind.binaryName))) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+const FileKind* kindOfSection(std::string_view section) {
+  for (const FileKind& kind : fileKinds()) {
+    if (section == kind.section) return &kind;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> binaryPaths(const FileKind& kind, const std::string& first) {
+  std::vector<std::string> paths{first};
+  if (kind.companionName) paths.push_back(besideFile(first, kind.companionName));
+  return paths;
+}
+
+std::string knownBinaryNames() {
+  std::string names;
+  for (const FileKind& kind : fileKinds()) {
+    if (!names.empty()) names += ", ";
+    names += kind.byExtension ? "*" + std::string(extension(kind.binaryName)) : kind.binaryName;
+  }
+  return names;
+}
+
+std::string knownSections() {
+  std::string names;
+  for (const FileKind& kind : fileKinds()) {
+    if (!names.empty()) names += ", ";
+    names += kind.section;
+  }
+  return names;
+}
