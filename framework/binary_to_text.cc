@@ -1,6 +1,5 @@
 #include "framework/binary_to_text.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "framework/message.h"
@@ -15,17 +14,6 @@ void BinaryToTextConverter::fail() {
   long long offset = input.offset();
   message += formatMessage(", input file offset: %lld (0x%llx)", offset,
                            static_cast<unsigned long long>(offset));
-  throw VarnelException(message);
-}
-
-void BinaryToTextConverter::failWith(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  message = formatMessageV(format, args);
-  va_end(args);
-  fail();
-  // Not reached: fail() throws. g++ does not trust [[noreturn]] on a virtual
-  // call and would warn that this function returns.
   throw VarnelException(message);
 }
 

@@ -13,9 +13,10 @@
 #include <string>
 
 #include "framework/binary_file.h"
+#include "framework/failure_message.h"
 #include "framework/text_file.h"
 
-class BinaryToTextConverter {
+class BinaryToTextConverter : public FailureMessage {
  public:
   // The streams stay the caller's: the converter neither owns nor closes
   // them, unless a derived convert() calls closeStreams().
@@ -30,7 +31,7 @@ class BinaryToTextConverter {
   // True once a read has run into the end of the input; never looks ahead.
   virtual bool atEnd();
   // Appends the input offset to message and throws VarnelException.
-  [[noreturn]] virtual void fail();
+  [[noreturn]] void fail() override;
 
   // 4 bytes, little-endian two's complement. Short: "Read failure".
   virtual int32_t getLong();
@@ -63,15 +64,8 @@ class BinaryToTextConverter {
   bool outputGood() const { return outputGood_ && output.good(); }
 
  protected:
-  // Formats message with a printf format, then fails.
-  [[noreturn]] void failWith(const char* format, ...)
-      __attribute__((format(printf, 2, 3)));
-
   BinaryReader input;
   TextWriter output;
-  // The message under construction; any length (a message quoting a long
-  // value is kept whole rather than cut).
-  std::string message;
 
  private:
   bool streamsClosed_ = false;

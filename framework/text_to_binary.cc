@@ -1,6 +1,5 @@
 #include "framework/text_to_binary.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "framework/message.h"
@@ -14,17 +13,6 @@ bool TextToBinaryConverter::atEnd() { return input.atEnd(); }
 
 void TextToBinaryConverter::fail() {
   message += formatMessage(", line %d: %s", lineNumber, line);
-  throw VarnelException(message);
-}
-
-void TextToBinaryConverter::failWith(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  message = formatMessageV(format, args);
-  va_end(args);
-  fail();
-  // Not reached: fail() throws. g++ does not trust [[noreturn]] on a virtual
-  // call and would warn that this function returns.
   throw VarnelException(message);
 }
 

@@ -16,9 +16,10 @@
 #include <string>
 
 #include "framework/binary_file.h"
+#include "framework/failure_message.h"
 #include "framework/text_file.h"
 
-class TextToBinaryConverter {
+class TextToBinaryConverter : public FailureMessage {
  public:
   // A line longer than this is read in pieces of this many characters, each
   // counted as a line of its own.
@@ -38,7 +39,7 @@ class TextToBinaryConverter {
   // True once a read has run into the end of the text.
   virtual bool atEnd();
   // Appends the line number and line to message and throws VarnelException.
-  [[noreturn]] virtual void fail();
+  [[noreturn]] void fail() override;
 
   // Reads lines until one holds a tag and returns the tag's index in tags
   // (a list ended by nullptr), or -1 when it is not there and mustMatch is
@@ -99,15 +100,8 @@ class TextToBinaryConverter {
   bool outputGood() const { return output.good(); }
 
  protected:
-  // Formats message with a printf format, then fails.
-  [[noreturn]] void failWith(const char* format, ...)
-      __attribute__((format(printf, 2, 3)));
-
   TextReader input;
   BinaryWriter output;
-  // The message under construction; any length (a message quoting a long
-  // line is kept whole rather than cut).
-  std::string message;
   int32_t lineNumber = 0;
   // The current line without its line feed.
   char line[kMaxLineChars + 2] = {};

@@ -1,6 +1,5 @@
 #include "formats/triggers/triggers_to_text.h"
 
-#include <cstdarg>
 #include <cstdlib>
 
 #include "formats/triggers/trigger_text_words.h"
@@ -238,7 +237,8 @@ void TriggersToTextConverter::convertCustomText(bool isCustom) {
   int32_t length = getCustomLong();
   if (isCustom) {
     if (length < 0 || length > kMaxCustomText) {
-      failCustomWith("Custom text length %d out of range 0 to %d", length, kMaxCustomText);
+      failCustomWith(formatMessage("Custom text length %d out of range 0 to %d", length,
+                                   kMaxCustomText));
     }
     buffer[0] = '\0';
     if (length != 0) {
@@ -257,7 +257,7 @@ void TriggersToTextConverter::convertCustomText(bool isCustom) {
     if (byte < 0) failCustomWith("Failure reading trigger");
     if (byte != 0) failCustomWith("Custom trigger with single non-zero byte");
   } else if (length != 0) {
-    failCustomWith("Got custom text length %d for non-custom trigger", length);
+    failCustomWith(formatMessage("Got custom text length %d for non-custom trigger", length));
   }
 }
 
@@ -273,16 +273,15 @@ void TriggersToTextConverter::getCustomString(char* buffer, int maxchars) {
     int byte = customInput->readByte();
     if (byte < 0) failCustomWith("Unexpected EOF while reading string");
     buffer[count++] = static_cast<char>(byte);
-    if (count >= maxchars) failCustomWith("getString buffer overflow, maxchars is %d", maxchars);
+    if (count >= maxchars) {
+      failCustomWith(formatMessage("getString buffer overflow, maxchars is %d", maxchars));
+    }
     if (byte == 0) return;
   }
 }
 
-void TriggersToTextConverter::failCustomWith(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  message = formatMessageV(format, args);
-  va_end(args);
+void TriggersToTextConverter::failCustomWith(std::string text) {
+  message = std::move(text);
   failCustom();
   // Not reached: failCustom() ends the process. g++ does not trust
   // [[noreturn]] on a virtual call and would warn that this function returns.

@@ -51,8 +51,8 @@ class TriggersToTextConverter : public BinaryToTextConverter {
   virtual void indent(int depth);
 
  private:
-  [[noreturn]] void failCustomWith(const char* format, ...)
-      __attribute__((format(printf, 2, 3)));
+  // Fails with text through failCustom().
+  [[noreturn]] void failCustomWith(std::string text);
   void convertBody();
   void convertECA(int depth);
   void convertParameter(int depth);
