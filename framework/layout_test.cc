@@ -224,7 +224,7 @@ TEST(Layout, TextsThatDoNotFitAreRefusedWithTheLineAndTheField) {
     std::string text;
     const char* message;
   } cases[] = {
-      {".section Other\n", "line 1: this is not a Test text: the section is Other\n  .section Other"},
+      {".section Other\n", "line 1: the section is Other, not Test\n  .section Other"},
       {start + replaced(item, "shape round", "shape oval") + "\n" + end,
        "line 4: item 1: shape: oval is not one of round, square or another number\n"
        "  .item it01 name \"A\" size 1 flags 0 mask 0 kind 1 shape oval number 1"},

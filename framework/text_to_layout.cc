@@ -145,8 +145,8 @@ void TextToLayout::convert() {
   expectLine(".section", ".section");
   std::string_view section = nextWord("the section name");
   if (section != layout_.section) {
-    fail(formatMessage("this is not a %s text: the section is %.*s", layout_.section,
-                       static_cast<int>(section.size()), section.data()));
+    fail(formatMessage("the section is %.*s, not %s", static_cast<int>(section.size()),
+                       section.data(), layout_.section));
   }
   lineOpen_ = false;  // the file name in brackets is not read
   parseRecord(*layout_.root, 0, false);

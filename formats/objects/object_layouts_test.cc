@@ -325,7 +325,7 @@ TEST(ObjectLayouts, TextsThatDoNotFitNameTheLineAndTheField) {
       {start + "    .set flag 0\n" + mod + "\n" + end,
        "line 11: expected .object or .endCustomTable here\n      .set flag 0"},
       {replaced(start, "Abilities (war3map.w3a)", "CustomUnits (war3map.w3u)") + end,
-       "line 5: this is not a Abilities text: the section is CustomUnits\n"
+       "line 5: the section is CustomUnits, not Abilities\n"
        "  .section CustomUnits (war3map.w3u)"},
   };
   for (const Case& c : cases) {
