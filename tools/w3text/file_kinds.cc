@@ -3,7 +3,11 @@
 #include <strings.h>
 
 #include "formats/doodads/doodads_layout.h"
+#include "formats/imports/imports_layout.h"
+#include "formats/info/info_layout.h"
 #include "formats/mapunits/mapunits_layout.h"
+#include "formats/objects/object_layouts.h"
+#include "formats/regions/regions_layout.h"
 #include "tools/w3text/layout_kind.h"
 #include "tools/w3text/paths.h"
 
@@ -28,8 +32,20 @@ std::string_view extension(std::string_view name) {
 
 const std::vector<FileKind>& fileKinds() {
   static const std::vector<FileKind> kinds = {
+      layoutKind(kInfoLayout),
       layoutKind(kDoodadsLayout),
       layoutKind(kMapUnitsLayout),
+      layoutKind(kRegionsLayout),
+      layoutKind(kImportsLayout),
+      // The object tables of game 1.32 and later have skin tables beside
+      // them (war3mapSkin.w3u, ...) in the same layouts.
+      layoutKind(kCustomUnitsLayout, true),
+      layoutKind(kCustomItemsLayout, true),
+      layoutKind(kCustomDestructablesLayout, true),
+      layoutKind(kCustomDoodadsLayout, true),
+      layoutKind(kAbilitiesLayout, true),
+      layoutKind(kCustomBuffsLayout, true),
+      layoutKind(kCustomUpgradesLayout, true),
   };
   return kinds;
 }
