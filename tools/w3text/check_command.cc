@@ -92,7 +92,7 @@ CheckResult checkFile(const FileKind& kind, const std::string& path) {
   std::vector<TemporaryFile> made(paths.size());
   std::vector<FILE*> madeStreams;
   for (const TemporaryFile& file : made) madeStreams.push_back(file.stream);
-  if (!text.stream || std::find(madeStreams.begin(), madeStreams.end(), nullptr) != madeStreams.end()) {
+  if (!text.stream || std::count(madeStreams.begin(), madeStreams.end(), nullptr) > 0) {
     result.detail = systemProblem("cannot create a temporary file", errno);
     return result;
   }
