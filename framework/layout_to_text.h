@@ -15,23 +15,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <deque>
 #include <vector>
 
 #include "framework/binary_file.h"
+#include "framework/conversion_failure.h"
 #include "framework/layout.h"
 #include "framework/text_file.h"
 
 namespace layout {
 
-// A file or a text that does not fit its layout; what() is the message
-// without the program and path in front.
-class Failure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A file or a text that does not fit its layout.
+using Failure = ConversionFailure;
 
 class LayoutToText {
  public:

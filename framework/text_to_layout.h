@@ -24,7 +24,7 @@
 #include "framework/binary_file.h"
 #include "framework/layout.h"
 #include "framework/layout_to_text.h"
-#include "framework/text_file.h"
+#include "framework/text_lines.h"
 
 namespace layout {
 
@@ -41,9 +41,6 @@ SectionLine readSectionLine(FILE* input);
 
 class TextToLayout {
  public:
-  // The longest line taken, so that a damaged text cannot exhaust memory.
-  static constexpr std::size_t kMaxLineBytes = 32u << 20;
-
   // Reads input (opened "r", at its start) and writes output (opened "wb",
   // seekable); neither is owned.
   TextToLayout(const Layout& layout, FILE* input, FILE* output);
@@ -61,7 +58,7 @@ class TextToLayout {
  private:
   struct PathStep {
     const char* record;
-    int64_t index;
+    int64_t index;  // 1-based; 0 for a group
   };
 
   void parseRecord(const Record& record, int depth, bool firstLineRead);
@@ -69,17 +66,10 @@ class TextToLayout {
   void parseValue(const Entry& entry, EntryKind kind, std::string& bytes);
   void parseTail();
 
-  // Lines: the next line that holds a tag, or false at the end of the text.
-  bool readTaggedLine();
-  // The tag of the next tagged line without taking it ("" at the end).
-  std::string_view peekTag();
-  void takeLine(const char* tag);
-  void expectLine(const char* tag, const char* what);
-  // Fails unless only blanks or a "//" comment are left on the line.
+  // Takes the next tagged line, which must carry tag.
+  void takeLine(std::string_view tag);
+  // Fails unless only blanks or a comment are left on the line.
   void finishLine();
-  std::string_view nextWord(const char* what);
-  // Takes the entry's label word, or fails.
-  void expectLabel(const Entry& entry);
 
   // Writes a field's bytes, or keeps them when fields before them in the
   // file are still to come from the text.
@@ -91,23 +81,15 @@ class TextToLayout {
     }
   }
   void keep(const std::string& bytes, int depth);
-  [[noreturn]] void fail(const std::string& problem);
-  std::string path() const;
+  // "tree 17: angle: ", in front of a problem.
+  std::string context() const;
 
   const Layout& layout_;
-  TextReader input_;
+  TextLines lines_;
   BinaryWriter output_;
   Slots slots_{};
   std::vector<PathStep> path_;
-
-  std::string lineBuffer_;
-  std::string_view line_;  // the current line, inside lineBuffer_
-  int64_t lineNumber_ = 0;
-  std::size_t position_ = 0;
-  std::string_view tag_;
-  bool held_ = false;     // line_ is a tagged line not yet taken
-  bool atEnd_ = false;    // no tagged line is left
-  bool lineOpen_ = false; // line_ has been taken and its values are being read
+  bool lineOpen_ = false;  // a line is taken and its values are being read
   // The field whose value is being read, for messages.
   const Entry* field_ = nullptr;
   const char* lastLabel_ = "";
