@@ -6,10 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "framework/version.h"
 #include "tools/w3text/check_command.h"
 #include "tools/w3text/convert_commands.h"
 #include "tools/w3text/file_kinds.h"
-#include "tools/w3text/version.h"
 
 namespace {
 

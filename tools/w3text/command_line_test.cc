@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/w3text/version.h"
+#include "framework/version.h"
 #include "tools/w3text/w3text_test_support.h"
 
 namespace {
