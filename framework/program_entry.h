@@ -16,11 +16,18 @@
 // already open, unless it is optional, in which case the converter gets
 // nullptr for it. A failure inside convert() prints the exception's message
 // and ends the process with status 1; what was written stays on disk.
+//
+// Help. A command line of exactly one argument, -h, --help or --version, is
+// answered before any file is opened: the usage (see converterUsage) or
+// "<program> <version>" goes to standard output and the status is 0. Any
+// other argument, or these words among others, picks the paths as above.
 #ifndef FRAMEWORK_PROGRAM_ENTRY_H_
 #define FRAMEWORK_PROGRAM_ENTRY_H_
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include "framework/varnel_exception.h"
@@ -44,6 +51,18 @@ struct OpenedFiles {
   bool filterMode = false;
 };
 
+// The usage text of the converter program, from its settings: the command
+// line forms, each file with its default path and whether it is read or
+// written, and what filter mode does. A binary file is named in the forms by
+// its extension in capitals (IMP, WTG), a text file TEXT.
+std::string converterUsage(const std::string& program, const ProgramSettings& settings);
+
+// Answers a command line of exactly -h, --help or --version: prints the usage
+// or "<program> <version>" on standard output and gives the exit status (1
+// only when standard output cannot be written). Nothing for any other
+// command line. The program's name is the last part of argv[0].
+std::optional<int> answerHelpRequest(int argc, char** argv, const ProgramSettings& settings);
+
 // Picks the paths from the command line and opens the files; on failure
 // prints the message and exits with status 1.
 OpenedFiles openProgramFiles(int argc, char** argv,
@@ -59,6 +78,7 @@ bool closeProgramFiles(const OpenedFiles& files);
 
 template <class Converter>
 int runConverter(int argc, char** argv, const ProgramSettings& settings) {
+  if (std::optional<int> status = answerHelpRequest(argc, argv, settings)) return *status;
   OpenedFiles files = openProgramFiles(argc, argv, settings);
   Converter* converter;
   if constexpr (std::is_constructible_v<Converter, FILE*, FILE*, FILE*>) {

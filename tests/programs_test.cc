@@ -1,10 +1,14 @@
 // The program entry as a user meets it: command lines, files that cannot be
 // opened, exit statuses and what a failed run leaves on disk. imports2txt
-// and txt2imports stand for every two-path converter.
+// and txt2imports stand for every two-path converter. Help and version are
+// checked for every classic program.
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "framework/version.h"
 #include "tests/support.h"
 
 namespace {
@@ -209,6 +213,169 @@ TEST(ProgramEntryTest, AFullDiskIsAFailure) {
   ProgramRun run = runProgram("imports2txt", {"war3map.imp", "/dev/full"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.stdErr, "Failed to write /dev/full!\n");
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> folderContents(const ScratchDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    files[name] = dir.read(name);
+  }
+  return files;
+}
+
+TEST(ProgramHelpTest, EveryClassicProgramAnswersHelpAndVersionAloneAndTouchesNoFile) {
+  struct Case {
+    const char* program;
+    const char* forms;                    // the first line's arguments
+    std::vector<std::string> defaults;  // each named in the help
+  } cases[] = {
+      {"imports2txt", "[IMP TEXT]", {"war3map.imp", "Imports.txt"}},
+      {"txt2imports", "[TEXT IMP]", {"Imports.txt", "war3map.imp"}},
+      {"regions2txt", "[W3R TEXT]", {"war3map.w3r", "Regions.txt"}},
+      {"txt2regions", "[TEXT W3R]", {"Regions.txt", "war3map.w3r"}},
+      {"doodads2txt", "[DOO TEXT]", {"war3map.doo", "Doodads.txt"}},
+      {"txt2doodads", "[TEXT DOO]", {"Doodads.txt", "war3map.doo"}},
+      {"mapunits2txt", "[DOO TEXT]", {"war3mapUnits.doo", "MapUnits.txt"}},
+      {"txt2mapunits", "[TEXT DOO]", {"MapUnits.txt", "war3mapUnits.doo"}},
+      {"info2txt", "[W3I TEXT]", {"war3map.w3i", "Info.txt"}},
+      {"txt2info", "[TEXT W3I]", {"Info.txt", "war3map.w3i"}},
+      {"customunits2txt", "[W3U TEXT [FILTER]]", {"war3map.w3u", "CustomUnits.txt"}},
+      {"txt2customunits", "[TEXT W3U [FILTER]]", {"CustomUnits.txt", "war3map.w3u"}},
+      {"abilities2txt", "[W3A TEXT [FILTER]]", {"war3map.w3a", "Abilities.txt"}},
+      {"txt2abilities", "[TEXT W3A [FILTER]]", {"Abilities.txt", "war3map.w3a"}},
+      {"triggers2txt", "[WTG WCT TEXT]", {"war3map.wtg", "war3map.wct", "Triggers.txt"}},
+      {"txt2triggers", "[TEXT WTG WCT]", {"Triggers.txt", "war3map.wtg", "war3map.wct"}},
+      {"trigstrsubst", "[TEXT [OUTPUT [STRINGS]]]",
+       {"CustomUnits.txt", "StringsOut.txt", "war3map.wts"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ScratchDir dir;
+    // Every default file present, none of them valid: a run that converted
+    // anything would change or add a file, or fail.
+    for (const std::string& name : c.defaults) dir.write(name, "left alone\n");
+    std::map<std::string, std::string> before = folderContents(dir);
+    for (const char* argument : {"-h", "--help", "--version"}) {
+      SCOPED_TRACE(argument);
+      ProgramRun run = runProgram(c.program, {argument}, dir.path());
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.stdErr, "");
+      if (std::string(argument) == "--version") {
+        EXPECT_EQ(run.stdOut, std::string(c.program) + " " + kW3TextVersion + "\n");
+      } else {
+        EXPECT_EQ(run.stdOut.substr(0, run.stdOut.find('\n') + 1),
+                  std::string("Usage: ") + c.program + " " + c.forms + "\n");
+        for (const std::string& name : c.defaults) {
+          EXPECT_NE(run.stdOut.find(" " + name + " by default\n"), std::string::npos) << name;
+        }
+      }
+      EXPECT_EQ(folderContents(dir), before);
+    }
+  }
+}
+
+TEST(ProgramHelpTest, TheUsageOfEachForm) {
+  struct Case {
+    const char* program;
+    std::string usage;
+  } cases[] = {
+      {"doodads2txt",
+       "Usage: doodads2txt [DOO TEXT]\n"
+       "       doodads2txt -h | --help | --version\n"
+       "\n"
+       "  DOO    the file read, war3map.doo by default\n"
+       "  TEXT   the file written, Doodads.txt by default\n"
+       "\n"
+       "With exactly two arguments they are the files; with any other\n"
+       "number the default files in the current folder are used.\n"},
+      {"abilities2txt",
+       "Usage: abilities2txt [W3A TEXT [FILTER]]\n"
+       "       abilities2txt -h | --help | --version\n"
+       "\n"
+       "  W3A    the file read, war3map.w3a by default\n"
+       "  TEXT   the file written, Abilities.txt by default\n"
+       "  FILTER any text: switches filter mode on, which writes only the\n"
+       "         string values that begin with TRIGSTR_\n"
+       "\n"
+       "With two or three arguments the first two are the files; with any other\n"
+       "number the default files in the current folder are used.\n"},
+      {"txt2customunits",
+       "Usage: txt2customunits [TEXT W3U [FILTER]]\n"
+       "       txt2customunits -h | --help | --version\n"
+       "\n"
+       "  TEXT   the file read, CustomUnits.txt by default\n"
+       "  W3U    the file written, war3map.w3u by default\n"
+       "  FILTER any text: switches filter mode on, which skips every .mod line\n"
+       "         (each unit is written without modifications)\n"
+       "\n"
+       "With two or three arguments the first two are the files; with any other\n"
+       "number the default files in the current folder are used.\n"},
+      {"triggers2txt",
+       "Usage: triggers2txt [WTG WCT TEXT]\n"
+       "       triggers2txt -h | --help | --version\n"
+       "\n"
+       "  WTG    the file read, war3map.wtg by default\n"
+       "  WCT    the file read when present, war3map.wct by default\n"
+       "  TEXT   the file written, Triggers.txt by default\n"
+       "\n"
+       "With exactly three arguments they are the files; with any other\n"
+       "number the default files in the current folder are used.\n"},
+      {"txt2triggers",
+       "Usage: txt2triggers [TEXT WTG WCT]\n"
+       "       txt2triggers -h | --help | --version\n"
+       "\n"
+       "  TEXT   the file read, Triggers.txt by default\n"
+       "  WTG    the file written, war3map.wtg by default\n"
+       "  WCT    the file written when it can be created, war3map.wct by default\n"
+       "\n"
+       "With exactly three arguments they are the files; with any other\n"
+       "number the default files in the current folder are used.\n"},
+      {"trigstrsubst",
+       "Usage: trigstrsubst [TEXT [OUTPUT [STRINGS]]]\n"
+       "       trigstrsubst -h | --help | --version\n"
+       "\n"
+       "  TEXT     the text read, CustomUnits.txt by default\n"
+       "  OUTPUT   the file written, StringsOut.txt by default\n"
+       "  STRINGS  the map's string file, read, war3map.wts by default\n"
+       "\n"
+       "Copies TEXT to OUTPUT with the first TRIGSTR_ reference of each line\n"
+       "replaced by its string from STRINGS. Arguments left out take the defaults\n"
+       "in the current folder; with four or more arguments all three do.\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    ProgramRun run = runProgram(c.program, {"--help"}, dir.path());
+    EXPECT_EQ(run.status, 0) << c.program;
+    EXPECT_EQ(run.stdOut, c.usage);
+  }
+}
+
+TEST(ProgramHelpTest, AmongOtherArgumentsOrMisspeltTheWordsAreFilesAsBefore) {
+  ScratchDir dir;
+  dir.write("war3map.imp", kImp);
+  // One argument that is not a help word: the default files.
+  for (const char* argument : {"-x", "help", "-help", "--HELP", "--version=1", ""}) {
+    ProgramRun run = runProgram("imports2txt", {argument}, dir.path());
+    EXPECT_EQ(run.status, 0) << argument;
+    EXPECT_EQ(run.stdOut, "") << argument;
+    EXPECT_EQ(dir.read("Imports.txt"), kText) << argument;
+    std::filesystem::remove(dir.file("Imports.txt"));
+  }
+  // Two: the paths, so -h is the input.
+  ProgramRun run = runProgram("imports2txt", {"-h", "out.txt"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.stdErr, "Failed to open -h!\n");
+  // Three, for a filter program: the paths and filter mode.
+  run = runProgram("customunits2txt", {"--help", "out.txt", "--version"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.stdErr, "Failed to open --help!\n");
+  // trigstrsubst takes one argument as its text.
+  dir.write("war3map.wts", "");
+  run = runProgram("trigstrsubst", {"-hx"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.stdErr, "Failed to open -hx!\n");
 }
 
 }  // namespace

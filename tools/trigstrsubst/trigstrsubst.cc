@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/number_format.h"
+#include "framework/version.h"
 
 namespace {
 
@@ -188,7 +189,30 @@ SubstitutionPaths pickSubstitutionPaths(int argc, const char* const* argv) {
   return paths;
 }
 
-int runTrigStrSubst(int argc, const char* const* argv, FILE* err) {
+const char kTrigStrSubstUsage[] =
+    "Usage: trigstrsubst [TEXT [OUTPUT [STRINGS]]]\n"
+    "       trigstrsubst -h | --help | --version\n"
+    "\n"
+    "  TEXT     the text read, CustomUnits.txt by default\n"
+    "  OUTPUT   the file written, StringsOut.txt by default\n"
+    "  STRINGS  the map's string file, read, war3map.wts by default\n"
+    "\n"
+    "Copies TEXT to OUTPUT with the first TRIGSTR_ reference of each line\n"
+    "replaced by its string from STRINGS. Arguments left out take the defaults\n"
+    "in the current folder; with four or more arguments all three do.\n";
+
+int runTrigStrSubst(int argc, const char* const* argv, FILE* err, FILE* out) {
+  if (argc == 2) {
+    std::string_view argument = argv[1];
+    bool help = argument == "-h" || argument == "--help";
+    if (help || argument == "--version") {
+      std::string answer = help ? kTrigStrSubstUsage
+                                : std::string("trigstrsubst ") + kW3TextVersion + "\n";
+      std::fwrite(answer.data(), 1, answer.size(), out);
+      return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
+    }
+  }
+
   SubstitutionPaths paths = pickSubstitutionPaths(argc, argv);
 
   StringTable table;

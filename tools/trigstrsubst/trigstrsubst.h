@@ -5,7 +5,9 @@
 //
 // The defaults are CustomUnits.txt, StringsOut.txt and war3map.wts (also when
 // four or more arguments are given). The string file is read completely and
-// closed first; only then are the text input and the output opened.
+// closed first; only then are the text input and the output opened. A
+// command line of exactly -h, --help or --version prints the usage or the
+// version on standard output and opens no file.
 //
 // The tool stands apart from the converters: it reads its lines itself,
 // prints its own messages on the error stream, and stops at the first fatal
@@ -137,7 +139,12 @@ struct SubstitutionPaths {
 };
 SubstitutionPaths pickSubstitutionPaths(int argc, const char* const* argv);
 
-// A whole run of the program; returns its exit status.
-int runTrigStrSubst(int argc, const char* const* argv, FILE* err = stderr);
+// What -h and --help print.
+extern const char kTrigStrSubstUsage[];
+
+// A whole run of the program; returns its exit status. The usage and the
+// version go to out, messages to err.
+int runTrigStrSubst(int argc, const char* const* argv, FILE* err = stderr,
+                    FILE* out = stdout);
 
 #endif  // TOOLS_TRIGSTRSUBST_TRIGSTRSUBST_H_
