@@ -1,4 +1,5 @@
-// Speed and memory of doodads2txt and txt2doodads on a large file.
+// Speed and memory of doodads2txt and txt2doodads, and of w3text's totext
+// and tobin beside them, on a large file.
 //
 //   doodads_perftest [bin-dir [trees]]
 //
@@ -7,15 +8,24 @@
 // processes of their own, prints the wall time and peak resident memory of
 // each (and its processor time, which tells more on a busy machine), checks
 // that the file came back byte for byte and removes the folder.
+//
+// Then w3text totext and tobin on the same file, each run as often as the
+// classic programs (five times, the fastest run counting for both, so that
+// a busy machine does not decide): each must take at most 1.2 times the
+// processor time of its classic counterpart and stay under 16 MB. A second
+// file whose angles and scales are arbitrary reals, which six decimals do
+// not hold (as in maps saved by the editor), is converted too, for the
+// figures; only w3text brings it back byte for byte.
 // The programs are taken from bin-dir, by default the build's bin folder.
 //
-// Exit status: 0 when the round trip is exact and every target is met, 2
-// when the round trip is exact but a target is missed, 1 otherwise.
+// Exit status: 0 when the round trips are exact and every target is met, 2
+// when they are exact but a target is missed, 1 otherwise.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +46,10 @@ namespace {
 constexpr double kDoodadsToTextSeconds = 0.5;
 constexpr double kTextToDoodadsSeconds = 1.0;
 constexpr long kPeakMemoryKiB = 16 * 1024;
+// w3text against the classic program doing the same conversion.
+constexpr double kW3textRatio = 1.2;
+// Each program runs this many times; the fastest run counts.
+constexpr int kRuns = 5;
 
 class FileWriter {
  public:
@@ -72,9 +86,10 @@ class FileWriter {
   bool failed_ = false;
 };
 
-// A version-8 doodads file whose reals are multiples of 1/64, which six
-// decimals render exactly, so the round trip must give the same bytes.
-bool writeDoodads(const std::string& path, int32_t trees, int32_t others) {
+// A version-8 doodads file. Plain: its reals are multiples of 1/64, which six
+// decimals render exactly, so the classic round trip too must give the same
+// bytes. Otherwise the angles and scales are arbitrary reals.
+bool writeDoodads(const std::string& path, int32_t trees, int32_t others, bool plain) {
   static const char* const kKinds[] = {"LTlt", "ATtr", "BTtw", "ZTtw", "LTbr", "NTtc"};
   FileWriter out(path);
   out.raw("W3do", 4);
@@ -92,8 +107,13 @@ bool writeDoodads(const std::string& path, int32_t trees, int32_t others) {
     out.f32(static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);  // loc x
     out.f32(static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);  // loc y
     out.f32(static_cast<float>(next() % (512 * 64)) / 64.0f);               // loc z
-    out.f32(static_cast<float>(next() % 402) / 64.0f);                      // ang
-    float scale = static_cast<float>(48 + next() % 48) / 64.0f;
+    if (plain) {
+      out.f32(static_cast<float>(next() % 402) / 64.0f);  // ang
+    } else {
+      out.f32(static_cast<float>(next() % 6283186) / 1e6f);
+    }
+    float scale = plain ? static_cast<float>(48 + next() % 48) / 64.0f
+                        : 0.8f + static_cast<float>(next() % 400000) / 1e6f;
     out.f32(scale);
     out.f32(scale);
     out.f32(scale);
@@ -121,15 +141,19 @@ struct Measure {
   long peakKiB = 0;
 };
 
-// Runs program with its two paths and measures the whole process.
-Measure run(const std::string& program, const std::string& input, const std::string& output) {
+// Runs the command line args (the program first) and measures the whole
+// process.
+Measure runOnce(const std::vector<std::string>& args) {
   Measure m;
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const std::string& program = args[0];
   auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child < 0) return m;
   if (child == 0) {
-    execl(program.c_str(), program.c_str(), input.c_str(), output.c_str(),
-          static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -146,6 +170,23 @@ Measure run(const std::string& program, const std::string& input, const std::str
                  WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
   return m;
+}
+
+// The fastest of kRuns runs; its peak memory the largest of them.
+Measure run(const std::vector<std::string>& args) {
+  Measure best;
+  for (int i = 0; i < kRuns; ++i) {
+    Measure m = runOnce(args);
+    if (!m.ok) return m;
+    if (i == 0 || m.cpuSeconds < best.cpuSeconds) {
+      long peak = std::max(best.peakKiB, m.peakKiB);
+      best = m;
+      best.peakKiB = peak;
+    } else {
+      best.peakKiB = std::max(best.peakKiB, m.peakKiB);
+    }
+  }
+  return best;
 }
 
 // Compares two files block by block, never holding either whole.
@@ -166,11 +207,25 @@ bool sameFiles(const std::string& a, const std::string& b) {
   return same;
 }
 
+// w3text against its classic counterpart: processor time within the ratio,
+// memory under the cap.
+void compare(const char* name, const Measure& m, const Measure& classic, bool* met) {
+  double ratio = classic.cpuSeconds > 0 ? m.cpuSeconds / classic.cpuSeconds : 0;
+  bool fast = ratio <= kW3textRatio;
+  bool small = m.peakKiB < kPeakMemoryKiB;
+  std::printf(
+      "%-14s wall %6.3f s  cpu %6.3f s = %.2f x the classic (target <= %.1f: %s)  peak %6ld KiB "
+      "(target < %ld KiB: %s)\n",
+      name, m.seconds, m.cpuSeconds, ratio, kW3textRatio, fast ? "met" : "MISSED", m.peakKiB,
+      kPeakMemoryKiB, small ? "met" : "MISSED");
+  if (!fast || !small) *met = false;
+}
+
 void report(const char* name, const Measure& m, double targetSeconds, bool* met) {
   bool fast = m.seconds < targetSeconds;
   bool small = m.peakKiB < kPeakMemoryKiB;
   std::printf(
-      "%-12s wall %6.3f s (target < %.1f s: %s)  cpu %6.3f s  peak %6ld KiB (target < %ld KiB: "
+      "%-14s wall %6.3f s (target < %.1f s: %s)  cpu %6.3f s  peak %6ld KiB (target < %ld KiB: "
       "%s)\n",
       name, m.seconds, targetSeconds, fast ? "met" : "MISSED", m.cpuSeconds, m.peakKiB,
       kPeakMemoryKiB, small ? "met" : "MISSED");
@@ -196,27 +251,59 @@ int main(int argc, char** argv) {
   const std::string binary = dir + "/war3map.doo";
   const std::string text = dir + "/Doodads.txt";
   const std::string back = dir + "/back.doo";
+  const std::string w3Text = dir + "/w3text-Doodads.txt";
+  const std::string w3Back = dir + "/w3text-back.doo";
 
+  const std::string w3text = binDir + "/w3text";
   int status = 1;
-  if (!writeDoodads(binary, trees, others)) {
+  if (!writeDoodads(binary, trees, others, true)) {
     std::fprintf(stderr, "cannot write %s\n", binary.c_str());
   } else {
     std::error_code ignored;
     std::printf("doodads file: %d trees, %d others, %ju bytes\n", trees, others,
                 static_cast<uintmax_t>(std::filesystem::file_size(binary, ignored)));
-    Measure toText = run(binDir + "/doodads2txt", binary, text);
+    Measure toText = run({binDir + "/doodads2txt", binary, text});
     Measure toBinary;
+    Measure w3toText;
+    Measure w3toBinary;
     if (toText.ok) {
       std::printf("text file: %ju bytes\n",
                   static_cast<uintmax_t>(std::filesystem::file_size(text, ignored)));
-      toBinary = run(binDir + "/txt2doodads", text, back);
+      toBinary = run({binDir + "/txt2doodads", text, back});
+      w3toText = run({w3text, "totext", binary, "-o", w3Text});
+      if (w3toText.ok) w3toBinary = run({w3text, "tobin", w3Text, "-o", w3Back});
     }
-    if (toText.ok && toBinary.ok) {
+    if (toText.ok && toBinary.ok && w3toText.ok && w3toBinary.ok) {
       bool met = true;
       report("doodads2txt", toText, kDoodadsToTextSeconds, &met);
       report("txt2doodads", toBinary, kTextToDoodadsSeconds, &met);
-      bool same = sameFiles(binary, back);
-      std::printf("round trip: %s\n", same ? "byte for byte" : "DIFFERS");
+      compare("w3text totext", w3toText, toText, &met);
+      compare("w3text tobin", w3toBinary, toBinary, &met);
+      bool same = sameFiles(binary, back) && sameFiles(binary, w3Back);
+      std::printf("round trips: %s\n", same ? "byte for byte" : "DIFFERENT");
+
+      // Arbitrary reals: for the figures; w3text must still be exact.
+      if (writeDoodads(binary, trees, others, false)) {
+        Measure plainText = run({binDir + "/doodads2txt", binary, text});
+        Measure plainBack = run({binDir + "/txt2doodads", text, back});
+        Measure exactText = run({w3text, "totext", binary, "-o", w3Text});
+        Measure exactBack = run({w3text, "tobin", w3Text, "-o", w3Back});
+        if (plainText.ok && plainBack.ok && exactText.ok && exactBack.ok) {
+          bool unused = true;
+          std::printf("arbitrary reals (figures only):\n");
+          report("doodads2txt", plainText, kDoodadsToTextSeconds, &unused);
+          report("txt2doodads", plainBack, kTextToDoodadsSeconds, &unused);
+          compare("w3text totext", exactText, plainText, &unused);
+          compare("w3text tobin", exactBack, plainBack, &unused);
+          bool exact = sameFiles(binary, w3Back);
+          std::printf("w3text round trip: %s; classic round trip: %s\n",
+                      exact ? "byte for byte" : "DIFFERENT",
+                      sameFiles(binary, back) ? "byte for byte" : "reals changed");
+          same = same && exact;
+        } else {
+          same = false;
+        }
+      }
       status = !same ? 1 : met ? 0 : 2;
     }
   }

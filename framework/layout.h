@@ -66,6 +66,9 @@ struct Entry {
   const char* label = nullptr;
   // The length of the label, or of the tag of a line.
   uint8_t labelSize = 0;
+  // A blank and the label, when they fit: copied whole, which is faster
+  // than a copy of the label's own length.
+  char blankAndLabel[16] = {};
   Condition condition = nullptr;
   // Scalars: the slot that receives the value; kArray: the slot that
   // receives the count; kRepeat and kChoice: the slot read.
@@ -131,7 +134,12 @@ constexpr uint8_t lengthOf(const char* text) {
   return length;
 }
 constexpr Entry field(EntryKind kind, const char* label) {
-  return {kind, label, label, lengthOf(label)};
+  Entry e{kind, label, label, lengthOf(label)};
+  if (label && e.labelSize < sizeof e.blankAndLabel) {
+    e.blankAndLabel[0] = ' ';
+    for (int i = 0; i < e.labelSize; ++i) e.blankAndLabel[i + 1] = label[i];
+  }
+  return e;
 }
 constexpr Entry line(const char* tag) { return {EntryKind::kLine, tag, nullptr, lengthOf(tag)}; }
 constexpr Entry i32(const char* label = nullptr) { return field(EntryKind::kInt32, label); }

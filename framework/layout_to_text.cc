@@ -11,6 +11,9 @@ namespace layout {
 
 namespace {
 
+// Room enough for any value readFixedValue writes with its blank.
+constexpr std::size_t kMaxFixedValueChars = 2 + kMaxLosslessRealChars;
+
 // Root text is handed to the output in blocks of about this size.
 constexpr std::size_t kRootFlushBytes = 1 << 16;
 // Bytes per ".tail" line.
@@ -161,14 +164,30 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
         break;
       }
       default: {
+        int64_t start = input_.offset();
         if (entry.label) {
-          sink.put(' ');
-          sink.appendWord(entry.label, entry.labelSize);
           lastLabel_ = entry.label;
           valuesAfterLabel_ = 0;
         }
-        int64_t start = input_.offset();
-        readValue(entry, entry.kind, sink);
+        if (hasFixedSize(entry.kind)) {
+          // The common case in one piece: " label value".
+          char* out = sink.room(sizeof entry.blankAndLabel + entry.labelSize + kMaxFixedValueChars);
+          if (entry.labelSize < sizeof entry.blankAndLabel) {
+            std::memcpy(out, entry.blankAndLabel, sizeof entry.blankAndLabel);
+            out += entry.label ? entry.labelSize + 1 : 0;
+          } else {
+            *out++ = ' ';
+            std::memcpy(out, entry.label, entry.labelSize);
+            out += entry.labelSize;
+          }
+          sink.commit(readFixedValue(entry, entry.kind, out));
+        } else {
+          if (entry.label) {
+            sink.put(' ');
+            sink.appendWord(entry.label, entry.labelSize);
+          }
+          readValue(entry, entry.kind, sink);
+        }
         if (depth == 0 && entry.slot >= 0) slotsRead_ |= 1u << entry.slot;
         if (entry.valid && !entry.valid(slots_)) {
           fail(start, &entry,
@@ -223,59 +242,65 @@ void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffe
   }
 }
 
-void LayoutToText::readValue(const Entry& entry, EntryKind kind, TextBuffer& text) {
+char* LayoutToText::readFixedValue(const Entry& entry, EntryKind kind, char* out) {
   unsigned char bytes[4];
-  // Arrays put a blank before each of their values.
-  if (kind != EntryKind::kArray && kind != EntryKind::kRepeat) text.put(' ');
+  *out++ = ' ';
   ++valuesAfterLabel_;
+  // An element of an array or a repeat sets no slot.
+  bool setsSlot = entry.slot >= 0 && kind == entry.kind;
   switch (kind) {
     case EntryKind::kInt32:
     case EntryKind::kEnum: {
       readField(entry, bytes, 4);
       int32_t value = decodeInt32(bytes);
-      if (entry.slot >= 0 && kind == entry.kind) slots_[entry.slot] = value;
+      if (setsSlot) slots_[entry.slot] = value;
       if (kind == EntryKind::kEnum && value >= 0 && value < nameCount(entry.names)) {
-        text.append(entry.names[value]);
-      } else {
-        text.appendInt(value);
+        std::size_t size = std::strlen(entry.names[value]);
+        std::memcpy(out, entry.names[value], size);
+        return out + size;
       }
-      break;
+      return std::to_chars(out, out + kMaxIntChars, value).ptr;
     }
     case EntryKind::kUInt32: {
       readField(entry, bytes, 4);
       int32_t value = decodeInt32(bytes);
-      if (entry.slot >= 0 && kind == entry.kind) slots_[entry.slot] = value;
-      text.appendInt(static_cast<uint32_t>(value));
-      break;
+      if (setsSlot) slots_[entry.slot] = value;
+      return std::to_chars(out, out + kMaxIntChars, static_cast<uint32_t>(value)).ptr;
     }
     case EntryKind::kInt24: {
       readField(entry, bytes, 3);
       int32_t value = decodeInt24(bytes);
-      if (entry.slot >= 0 && kind == entry.kind) slots_[entry.slot] = value;
-      text.appendInt(value);
-      break;
+      if (setsSlot) slots_[entry.slot] = value;
+      return std::to_chars(out, out + kMaxIntChars, value).ptr;
     }
-    case EntryKind::kByte: {
+    case EntryKind::kByte:
       readField(entry, bytes, 1);
-      if (entry.slot >= 0 && kind == entry.kind) slots_[entry.slot] = bytes[0];
-      text.appendInt(bytes[0]);
-      break;
-    }
+      if (setsSlot) slots_[entry.slot] = bytes[0];
+      return std::to_chars(out, out + kMaxIntChars, bytes[0]).ptr;
     case EntryKind::kReal: {
       readField(entry, bytes, 4);
       int32_t bits = decodeInt32(bytes);
       float value;
       std::memcpy(&value, &bits, sizeof value);
-      text.commit(formatLosslessReal(text.room(kMaxLosslessRealChars), value));
-      break;
+      return formatLosslessReal(out, value);
     }
     case EntryKind::kId:
-    {
       readField(entry, bytes, 4);
-      text.commit(formatId(text.room(kMaxIdChars), bytes));
-      break;
-    }
+      return formatId(out, bytes);
+    default:
+      return out;
+  }
+}
+
+void LayoutToText::readValue(const Entry& entry, EntryKind kind, TextBuffer& text) {
+  if (hasFixedSize(kind)) {
+    text.commit(readFixedValue(entry, kind, text.room(kMaxFixedValueChars)));
+    return;
+  }
+  switch (kind) {
     case EntryKind::kString: {
+      text.put(' ');
+      ++valuesAfterLabel_;
       int64_t start = input_.offset();
       std::string value;
       for (;;) {
@@ -294,8 +319,9 @@ void LayoutToText::readValue(const Entry& entry, EntryKind kind, TextBuffer& tex
       break;
     }
     case EntryKind::kArray: {
-      --valuesAfterLabel_;  // the values bring their own blanks
+      // The count, then the values, each bringing its own blank.
       int64_t start = input_.offset();
+      unsigned char bytes[4];
       readField(entry, bytes, 4);
       int32_t count = decodeInt32(bytes);
       if (count < 0) fail(start, &entry, formatMessage("the count %d is negative", count));
@@ -304,7 +330,6 @@ void LayoutToText::readValue(const Entry& entry, EntryKind kind, TextBuffer& tex
       break;
     }
     case EntryKind::kRepeat: {
-      --valuesAfterLabel_;
       int32_t count = slots_[entry.slot];
       for (int32_t k = 0; k < count; ++k) readValue(entry, entry.element, text);
       break;
@@ -346,11 +371,9 @@ void LayoutToText::readTail(TextBuffer& sink) {
   }
 }
 
-void LayoutToText::readField(const Entry& entry, unsigned char* bytes, std::size_t size) {
-  int64_t start = input_.offset();
-  std::size_t got = input_.read(bytes, size);
-  noteField(entry, start, start + static_cast<int64_t>(size));
-  if (got < size) fail(start, &entry, "the file ends inside this field");
+void LayoutToText::failShortField(const Entry& entry, std::size_t got) {
+  int64_t start = input_.offset() - static_cast<int64_t>(got);
+  fail(start, &entry, "the file ends inside this field");
 }
 
 void LayoutToText::noteWatchedField(const Entry& entry, int64_t start, int64_t end) {

@@ -67,11 +67,23 @@ class LayoutToText {
   void readRecord(const Record& record, int depth, int indent, TextBuffer& sink);
   void readList(const Entry& entry, int depth, int indent, TextBuffer& sink);
   void readValue(const Entry& entry, EntryKind kind, TextBuffer& text);
+  // Reads a value of a fixed size and writes a blank and its text at out;
+  // returns the end of what was written.
+  char* readFixedValue(const Entry& entry, EntryKind kind, char* out);
+  static bool hasFixedSize(EntryKind kind) {
+    return kind != EntryKind::kString && kind != EntryKind::kArray && kind != EntryKind::kRepeat;
+  }
   void readTail(TextBuffer& sink);
   void flushRootText(TextBuffer& sink, bool force);
 
   // Reads size bytes of the field entry, or fails.
-  void readField(const Entry& entry, unsigned char* bytes, std::size_t size);
+  void readField(const Entry& entry, unsigned char* bytes, std::size_t size) {
+    int64_t start = input_.offset();
+    std::size_t got = input_.read(bytes, size);
+    noteField(entry, start, start + static_cast<int64_t>(size));
+    if (got < size) [[unlikely]] failShortField(entry, got);
+  }
+  [[noreturn]] void failShortField(const Entry& entry, std::size_t got);
   void noteField(const Entry& entry, int64_t start, int64_t end) {
     if (watchOffset_ >= 0) noteWatchedField(entry, start, end);
   }
