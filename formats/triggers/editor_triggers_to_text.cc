@@ -156,6 +156,9 @@ class TriggerWalker {
   }
 
   std::string binaryName_;
+  // The element before was a trigger's: a blank line parts the next one
+  // from its lines.
+  bool afterTrigger_ = false;
   int32_t version_ = 0;
   int32_t format_ = 0;  // 4 or 7; the version itself for classic files
   int64_t recordCount_ = 0;
@@ -432,8 +435,11 @@ void TriggerWalker::walkRecord(int64_t index) {
   }
   if (isTriggerLike(classifier)) {
     walkTriggerBody(classifier, index);
+    afterTrigger_ = true;
     return;
   }
+  if (out_ && afterTrigger_) out_->write("\n");
+  afterTrigger_ = false;
   int32_t id = readInt("id");
   readString(&name_, "name", kStrictValueBytes);
   if (classifier == kVariableRefElement) {
