@@ -1,0 +1,198 @@
+#include "tools/w3text/archive_reader.h"
+
+#include <StormLib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tools/w3text/editor_file_names.h"
+#include "tools/w3text/messages.h"
+#include "tools/w3text/mpq_hashes.h"
+#include "tools/w3text/storm_problem.h"
+
+namespace {
+
+constexpr char kListfile[] = "(listfile)";
+constexpr char kAttributes[] = "(attributes)";
+constexpr char kSignature[] = "(signature)";
+// An import list larger than this is not read for names.
+constexpr uint64_t kMaxImportListBytes = 16u << 20;
+
+template <typename T>
+bool archiveInfo(HANDLE archive, SFileInfoClass what, T* value) {
+  DWORD needed = 0;
+  return SFileGetFileInfo(archive, what, value, sizeof *value, &needed);
+}
+
+// A list of names in a file of the system's temporary folder, for
+// SFileAddListFile; removed with the object.
+class TemporaryList {
+ public:
+  ~TemporaryList() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  bool write(const std::vector<std::string>& names) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "w3text-names-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    path_ = pattern;
+    FILE* stream = fdopen(fd, "w");
+    if (!stream) {
+      close(fd);
+      return false;
+    }
+    for (const std::string& name : names) std::fprintf(stream, "%s\r\n", name.c_str());
+    return std::fclose(stream) == 0;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+ArchiveReader::~ArchiveReader() {
+  if (archive_) SFileCloseArchive(archive_);
+}
+
+bool ArchiveReader::open(const std::string& path) {
+  if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive_)) {
+    archive_ = nullptr;
+    problem_ = stormProblem("cannot open the archive");
+    return false;
+  }
+  if (!readPrefix(path)) return false;
+  DWORD size = 0;
+  if (!archiveInfo(archive_, SFileMpqHashTableSize, &size) ||
+      !archiveInfo(archive_, SFileMpqSectorSize, &sectorSize_)) {
+    problem_ = stormProblem("cannot read the archive's tables");
+    return false;
+  }
+  hashTableSize_ = size;
+  return learnNames();
+}
+
+bool ArchiveReader::readPrefix(const std::string& path) {
+  ULONGLONG offset = 0;
+  DWORD archiveSize = 0;
+  if (!archiveInfo(archive_, SFileMpqHeaderOffset, &offset) ||
+      !archiveInfo(archive_, SFileMpqArchiveSize, &archiveSize)) {
+    problem_ = stormProblem("cannot read the archive's header");
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  struct stat info;
+  if (!file || fstat(fileno(file), &info) != 0) {
+    problem_ = systemProblem("cannot read the file", errno);
+    if (file) std::fclose(file);
+    return false;
+  }
+  prefix_.assign(offset, '\0');
+  bool read = std::fread(prefix_.data(), 1, prefix_.size(), file) == prefix_.size();
+  std::fclose(file);
+  if (!read) {
+    problem_ = "cannot read the map header in front of the archive";
+    return false;
+  }
+  trailingBytes_ = std::max<int64_t>(
+      0, static_cast<int64_t>(info.st_size) - static_cast<int64_t>(offset + archiveSize));
+  return true;
+}
+
+bool ArchiveReader::learnNames() {
+  std::vector<std::string> names = editorFileNames();
+  HANDLE imports = nullptr;
+  if (SFileOpenFileEx(archive_, "war3map.imp", SFILE_OPEN_FROM_MPQ, &imports)) {
+    DWORD size = SFileGetFileSize(imports, nullptr);
+    if (size != SFILE_INVALID_SIZE && size <= kMaxImportListBytes) {
+      std::string bytes(size, '\0');
+      DWORD got = 0;
+      SFileReadFile(imports, bytes.data(), size, &got, nullptr);
+      bytes.resize(got);
+      for (std::string& name : importedFileNames(bytes)) names.push_back(std::move(name));
+    }
+    SFileCloseFile(imports);
+  }
+  TemporaryList list;
+  // Without the extra names only the archive's own list names its files.
+  if (list.write(names)) SFileAddListFile(archive_, list.path().c_str());
+
+  DWORD needed = 0;
+  SFileGetFileInfo(archive_, SFileMpqHashTable, nullptr, 0, &needed);
+  std::vector<TMPQHash> table(needed / sizeof(TMPQHash));
+  if (table.empty() ||
+      !SFileGetFileInfo(archive_, SFileMpqHashTable, table.data(), needed, &needed)) {
+    problem_ = stormProblem("cannot read the archive's hash table");
+    return false;
+  }
+  for (uint32_t slot = 0; slot < table.size(); ++slot) {
+    if (table[slot].dwBlockIndex == HASH_ENTRY_DELETED) deletedSlots_.push_back(slot);
+  }
+
+  SFILE_FIND_DATA found;
+  HANDLE search = SFileFindFirstFile(archive_, "*", &found, nullptr);
+  bool more = search != nullptr;
+  while (more) {
+    ArchiveFile file;
+    file.name = found.cFileName;
+    file.slot = found.dwHashIndex;
+    file.block = found.dwBlockIndex;
+    file.flags = found.dwFileFlags;
+    file.size = found.dwFileSize;
+    file.locale = static_cast<uint16_t>(found.lcLocale);
+    file.time = static_cast<uint64_t>(found.dwFileTimeHi) << 32 | found.dwFileTimeLo;
+    if (file.slot < table.size()) {
+      file.nameA = table[file.slot].dwName1;
+      file.nameB = table[file.slot].dwName2;
+    }
+    // A name StormLib made up does not hash to the entry's check words.
+    file.named = mpqHash(file.name, MpqHash::kNameA) == file.nameA &&
+                 mpqHash(file.name, MpqHash::kNameB) == file.nameB;
+    if (file.named && file.name == kAttributes) {
+      uint32_t mask = SFileGetAttributes(archive_);
+      attributes_ = AttributesFile{file.slot, file.flags, mask == SFILE_INVALID_ATTRIBUTES ? 0 : mask};
+    } else if (file.named && file.name == kSignature) {
+      hasSignature_ = true;
+    } else {
+      files_.push_back(std::move(file));
+    }
+    more = SFileFindNextFile(search, &found);
+  }
+  if (search) SFileFindClose(search);
+  std::sort(files_.begin(), files_.end(), [](const ArchiveFile& a, const ArchiveFile& b) {
+    return a.block != b.block ? a.block < b.block : a.slot < b.slot;
+  });
+  return true;
+}
+
+bool ArchiveReader::extract(const ArchiveFile& file, FILE* output) {
+  SFileSetLocale(file.locale);
+  HANDLE handle = nullptr;
+  if (!SFileOpenFileEx(archive_, file.name.c_str(), SFILE_OPEN_FROM_MPQ, &handle)) {
+    problem_ = stormProblem("cannot open the file in the archive");
+    return false;
+  }
+  static char buffer[1 << 16];
+  uint64_t copied = 0;
+  bool good = true;
+  while (good && copied < file.size) {
+    DWORD want = static_cast<DWORD>(std::min<uint64_t>(sizeof buffer, file.size - copied));
+    DWORD got = 0;
+    if (!SFileReadFile(handle, buffer, want, &got, nullptr) || got != want) {
+      problem_ = stormProblem("cannot read the file from the archive");
+      good = false;
+    } else if (std::fwrite(buffer, 1, got, output) != got) {
+      problem_ = systemProblem("cannot write the file", errno);
+      good = false;
+    }
+    copied += got;
+  }
+  SFileCloseFile(handle);
+  SFileSetLocale(0);
+  return good;
+}
