@@ -10,6 +10,7 @@
 #include "tools/w3text/check_command.h"
 #include "tools/w3text/convert_commands.h"
 #include "tools/w3text/file_kinds.h"
+#include "tools/w3text/trigger_kind.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ int runW3Text(int argc, char** argv) {
   std::string text;
   std::string output;
   std::vector<std::string> files;
+  std::vector<std::string> triggerDataFiles;
+
+  app.add_option("--trigger-data", triggerDataFiles,
+                 "A TriggerData.txt file whose functions add to or replace w3text's own "
+                 "parameter counts for trigger files (may be given several times)")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
+  // The global options may stand after the command too.
+  app.fallthrough();
 
   CLI::App* toText = app.add_subcommand("totext", "Convert a map file to its text");
   toText->add_option("FILE", file, "The map file; its name gives its kind")
@@ -63,6 +73,7 @@ int runW3Text(int argc, char** argv) {
     app.exit(error, std::cerr, std::cerr);
     return kUsageError;
   }
+  if (!loadTriggerDataFiles(triggerDataFiles)) return 1;
   if (*toText) return textFromBinary(file, output);
   if (*toBinary) return binaryFromText(text, output);
   return checkFiles(files);

@@ -1,9 +1,11 @@
 // The command line of w3text (parsed with CLI11):
 //
-//   w3text totext FILE [-o OUT]
+//   w3text [--trigger-data FILE]... totext FILE [-o OUT]
 //   w3text tobin TEXT [-o OUT]
 //   w3text check FILE...
 //   w3text --help | --version, and --help after each command
+//
+// --trigger-data may also stand after the command.
 //
 // Exit status: 0 success, 1 failure (after a message, messages.h), 2 usage
 // error (CLI11's message on standard error).

@@ -58,8 +58,11 @@ class Outputs {
     return false;
   }
 
-  bool commit() {
-    for (auto& file : files_) {
+  // An optional companion that the conversion left empty is not written.
+  bool commit(const FileKind& kind) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      auto& file = files_[i];
+      if (i > 0 && kind.companionOptional && std::ftell(file->stream()) == 0) continue;
       if (!file->commit()) {
         printMessage(file->path(), file->problem());
         return false;
@@ -99,13 +102,17 @@ int textFromBinary(const std::string& file, const std::string& output) {
     return 1;
   }
   layout::FileContext context = mapFileContext(inputs.streams()[0], file);
+  takeConversionWarnings();
   try {
     kind->toText(*kind, inputs.streams(), outputs.first(), baseName(file), context);
   } catch (const layout::Failure& failure) {
     if (!outputs.reportWriteFailure()) printMessage(file, failure.what());
     return 1;
   }
-  return outputs.commit() ? 0 : 1;
+  for (const std::string& warning : takeConversionWarnings()) {
+    printMessage(file, "warning: " + warning);
+  }
+  return outputs.commit(*kind) ? 0 : 1;
 }
 
 int binaryFromText(const std::string& text, const std::string& output) {
@@ -140,7 +147,7 @@ int binaryFromText(const std::string& text, const std::string& output) {
     path = besideFile(text, section.binaryName);
   }
   Outputs outputs;
-  if (!outputs.open(binaryPaths(*kind, path), {text})) return 1;
+  if (!outputs.open(binaryOutputPaths(*kind, path), {text})) return 1;
   if (std::fseek(stream, 0, SEEK_SET) != 0) {
     printMessage(text, systemProblem("cannot read the file", errno));
     return 1;
@@ -151,5 +158,5 @@ int binaryFromText(const std::string& text, const std::string& output) {
     if (!outputs.reportWriteFailure()) printMessage(text, failure.what());
     return 1;
   }
-  return outputs.commit() ? 0 : 1;
+  return outputs.commit(*kind) ? 0 : 1;
 }

@@ -1,4 +1,5 @@
-// Every corpus file of a kind that w3text knows survives w3text check.
+// Every corpus file of a kind that w3text knows survives w3text check: the
+// trigger files with their custom text files too.
 #include <string>
 #include <vector>
 
@@ -17,9 +18,8 @@ TEST(W3TextCorpus, EveryFileOfAKnownKindSurvivesCheck) {
     std::string dir = corpusMap(map);
     std::vector<std::string> files;
     for (const std::string& name : filesIn(dir)) {
+      // A trigger file is checked with the custom text file beside it.
       if (!kindOfBinary(name)) continue;
-      // Trigger files of modified editors do not all fit the layouts.
-      if (name.ends_with(".wtg") || name.ends_with(".wct")) continue;
       files.push_back(name);
     }
     if (files.empty()) continue;

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "formats/doodads/doodads_layout.h"
 #include "formats/imports/imports_layout.h"
 #include "formats/info/info_layout.h"
@@ -10,6 +13,7 @@
 #include "formats/regions/regions_layout.h"
 #include "tools/w3text/layout_kind.h"
 #include "tools/w3text/paths.h"
+#include "tools/w3text/trigger_kind.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ const std::vector<FileKind>& fileKinds() {
       layoutKind(kAbilitiesLayout, true),
       layoutKind(kCustomBuffsLayout, true),
       layoutKind(kCustomUpgradesLayout, true),
+      triggerKind(),
   };
   return kinds;
 }
@@ -72,9 +77,37 @@ const FileKind* kindOfSection(std::string_view section) {
 }
 
 std::vector<std::string> binaryPaths(const FileKind& kind, const std::string& first) {
+  std::vector<std::string> paths = binaryOutputPaths(kind, first);
+  std::error_code error;
+  if (paths.size() > 1 && kind.companionOptional && !std::filesystem::exists(paths[1], error)) {
+    paths.pop_back();
+  }
+  return paths;
+}
+
+std::vector<std::string> binaryOutputPaths(const FileKind& kind, const std::string& first) {
   std::vector<std::string> paths{first};
   if (kind.companionName) paths.push_back(besideFile(first, kind.companionName));
   return paths;
+}
+
+namespace {
+
+std::vector<std::string>& conversionWarnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
+}  // namespace
+
+void addConversionWarning(const std::string& warning) {
+  conversionWarnings().push_back(warning);
+}
+
+std::vector<std::string> takeConversionWarnings() {
+  std::vector<std::string> warnings;
+  warnings.swap(conversionWarnings());
+  return warnings;
 }
 
 std::string knownBinaryNames() {

@@ -33,6 +33,10 @@ struct FileKind {
   bool byExtension = false;
   // The second binary file of the set, beside the first, or nullptr.
   const char* companionName = nullptr;
+  // True when the set may lack the companion (a trigger file without custom
+  // texts): the converters then get the first file alone, and a companion
+  // output that the conversion leaves empty is not written.
+  bool companionOptional = false;
   // The described layout of single-file kinds (nullptr otherwise).
   const layout::Layout* layout = nullptr;
 
@@ -64,8 +68,19 @@ const FileKind* kindOfBinary(std::string_view path);
 const FileKind* kindOfSection(std::string_view section);
 
 // The paths of the set's binary files, the first given: [first] or
-// [first, its companion beside it].
+// [first, its companion beside it]; an optional companion only when it is
+// there.
 std::vector<std::string> binaryPaths(const FileKind& kind, const std::string& first);
+// The paths a conversion to binary writes: [first] or [first, its companion
+// beside it].
+std::vector<std::string> binaryOutputPaths(const FileKind& kind, const std::string& first);
+
+// Warnings of a conversion that converts all the same (a trigger function's
+// inferred parameter count), kept for the command to print with the file's
+// path.
+void addConversionWarning(const std::string& warning);
+// The warnings kept since the last call, which are then forgotten.
+std::vector<std::string> takeConversionWarnings();
 
 // The file names the kinds are known by, for messages: "war3map.doo,
 // war3mapUnits.doo, *.w3u".

@@ -2,8 +2,11 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support.h"
 
 namespace {
 
@@ -29,7 +32,9 @@ TEST(FileKinds, TheKindComesFromTheFileName) {
       {"war3map.doo.bak", nullptr},
       {"war3map.w3i/war3map", nullptr},
       {".w3u", nullptr},
-      {"war3map.wtg", nullptr},
+      // The trigger file, with its custom text file as its companion.
+      {"maps/War3Map.wtg", "Triggers"},
+      {"war3map.wct", nullptr},
   };
   for (const Case& c : cases) {
     const FileKind* kind = kindOfBinary(c.path);
@@ -45,10 +50,24 @@ TEST(FileKinds, NamesAreTheKindsOwn) {
     EXPECT_EQ(kindOfBinary(kind.binaryName), &kind) << kind.binaryName;
     EXPECT_EQ(kindOfSection(kind.section), &kind) << kind.section;
     EXPECT_TRUE(textNames.insert(kind.textName).second) << kind.textName;
-    EXPECT_EQ(binaryPaths(kind, "m/" + std::string(kind.binaryName)).size(),
+    EXPECT_EQ(binaryOutputPaths(kind, "m/" + std::string(kind.binaryName)).size(),
               static_cast<std::size_t>(kind.binaryCount()));
   }
   EXPECT_EQ(kindOfSection("doodads"), nullptr);
+}
+
+// The custom text file is read and compared when it is there, and always
+// written (unless the conversion leaves it empty).
+TEST(FileKinds, AnOptionalCompanionOnlyWhenItIsThere) {
+  ScratchDir dir;
+  const FileKind& triggers = *kindOfBinary("war3map.wtg");
+  std::string wtg = dir.file("war3map.wtg");
+  EXPECT_EQ(binaryPaths(triggers, wtg), (std::vector<std::string>{wtg}));
+  EXPECT_EQ(binaryOutputPaths(triggers, wtg),
+            (std::vector<std::string>{wtg, dir.file("war3map.wct")}));
+  dir.write("war3map.wct", "");
+  EXPECT_EQ(binaryPaths(triggers, wtg),
+            (std::vector<std::string>{wtg, dir.file("war3map.wct")}));
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "tools/w3text/trigger_kind.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "formats/triggers/editor_triggers_to_text.h"
+#include "formats/triggers/text_to_editor_triggers.h"
+#include "framework/message.h"
+#include "tools/w3text/messages.h"
+
+namespace {
+
+layout::TextConversion triggersToText(const FileKind&, BinaryStreams binaries, FILE* text,
+                                      const std::string& binaryName,
+                                      const layout::FileContext&) {
+  FILE* wct = binaries.size() > 1 ? binaries[1] : nullptr;
+  EditorTriggersSummary summary =
+      editorTriggersToText(binaries[0], wct, text, binaryName, triggerDataOption(),
+                           [](const std::string& warning) { addConversionWarning(warning); });
+  layout::TextConversion conversion;
+  conversion.description = summary.description;
+  if (summary.inferred > 0) {
+    conversion.description += formatMessage(", %d parameter count%s inferred", summary.inferred,
+                                            summary.inferred == 1 ? "" : "s");
+  }
+  conversion.tailBytes = summary.tailBytes + summary.customTailBytes;
+  return conversion;
+}
+
+void textToTriggers(const FileKind&, FILE* text, BinaryStreams binaries) {
+  FILE* wct = binaries.size() > 1 ? binaries[1] : nullptr;
+  textToEditorTriggers(text, binaries[0], wct, triggerDataOption());
+}
+
+// The walk that tells a record's field from an offset is the layouts'; the
+// trigger files report their first difference by offset alone.
+std::string triggersFieldAt(const FileKind&, BinaryStreams, int, int, int64_t) { return ""; }
+
+}  // namespace
+
+FileKind triggerKind() {
+  FileKind kind;
+  kind.section = "Triggers";
+  kind.binaryName = "war3map.wtg";
+  kind.textName = "Triggers.txt";
+  kind.companionName = "war3map.wct";
+  kind.companionOptional = true;
+  kind.toText = triggersToText;
+  kind.toBinary = textToTriggers;
+  kind.fieldAt = triggersFieldAt;
+  return kind;
+}
+
+TriggerData& triggerDataOption() {
+  static TriggerData data;
+  return data;
+}
+
+bool loadTriggerDataFiles(const std::vector<std::string>& paths) {
+  bool good = true;
+  for (const std::string& path : paths) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    int error = 0;
+    if (file) {
+      char block[1 << 16];
+      std::size_t got;
+      while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+      if (std::ferror(file)) error = errno ? errno : EIO;
+      std::fclose(file);
+    } else {
+      error = errno;
+    }
+    if (!file || error != 0) {
+      printMessage(path, systemProblem("cannot read the trigger data file", error));
+      good = false;
+      continue;
+    }
+    for (const TriggerDataProblem& problem : triggerDataOption().addFileText(text)) {
+      printMessage(path, formatMessage("line %d: %s", problem.line, problem.message.c_str()));
+      good = false;
+    }
+  }
+  return good;
+}
