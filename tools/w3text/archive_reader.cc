@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char kListfile[] = "(listfile)";
 constexpr char kAttributes[] = "(attributes)";
 constexpr char kSignature[] = "(signature)";
 // An import list larger than this is not read for names.

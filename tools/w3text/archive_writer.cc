@@ -2,6 +2,7 @@
 
 #include <StormLib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 
@@ -23,8 +24,6 @@ constexpr uint32_t kAddableFlags = MPQ_FILE_IMPLODE | MPQ_FILE_COMPRESS | MPQ_FI
                                    MPQ_FILE_FIX_KEY | MPQ_FILE_SINGLE_UNIT |
                                    MPQ_FILE_SECTOR_CRC;
 constexpr uint32_t kCipherFlags = MPQ_FILE_ENCRYPTED | MPQ_FILE_FIX_KEY;
-
-uint32_t entryHash(const std::string& name, MpqHash type) { return mpqHash(name, type); }
 
 }  // namespace
 
@@ -66,8 +65,8 @@ bool ArchiveWriter::create(const std::string& path, int64_t mpqOffset,
     return false;
   }
   DWORD made = 0;
-  DWORD needed_bytes = 0;
-  if (!SFileGetFileInfo(archive_, SFileMpqHashTableSize, &made, sizeof made, &needed_bytes) ||
+  DWORD infoSize = 0;
+  if (!SFileGetFileInfo(archive_, SFileMpqHashTableSize, &made, sizeof made, &infoSize) ||
       made != tableSize_) {
     problem_ = formatMessage("the archive library made a hash table of %u entries, not %u", made,
                              tableSize_);
@@ -136,8 +135,8 @@ bool ArchiveWriter::finish() {
 
   // The entry the library made for a name, by its check words and locale.
   auto blockOf = [&built](const std::string& name, uint16_t locale) -> const HashEntry* {
-    uint32_t a = entryHash(name, MpqHash::kNameA);
-    uint32_t b = entryHash(name, MpqHash::kNameB);
+    uint32_t a = mpqHash(name, MpqHash::kNameA);
+    uint32_t b = mpqHash(name, MpqHash::kNameB);
     for (const HashEntry& entry : built) {
       if (entry.holdsFile() && entry.nameA == a && entry.nameB == b && entry.locale == locale) {
         return &entry;
@@ -155,9 +154,9 @@ bool ArchiveWriter::finish() {
     }
     FileSlot slot;
     slot.entry = *entry;
-    slot.entry.nameA = named ? entryHash(name, MpqHash::kNameA) : added.nameA;
-    slot.entry.nameB = named ? entryHash(name, MpqHash::kNameB) : added.nameB;
-    if (named) slot.start = entryHash(name, MpqHash::kTableOffset);
+    slot.entry.nameA = named ? mpqHash(name, MpqHash::kNameA) : added.nameA;
+    slot.entry.nameB = named ? mpqHash(name, MpqHash::kNameB) : added.nameB;
+    if (named) slot.start = mpqHash(name, MpqHash::kTableOffset);
     if (!grew_) slot.slot = added.slot;
     slots.push_back(slot);
     return true;

@@ -35,6 +35,9 @@ class AtomicOutput {
   bool commit();
 
   const std::string& path() const { return path_; }
+  // The temporary file's name while it is open, for a library that opens
+  // the file itself (StormLib, for an archive).
+  const std::string& temporaryPath() const { return temporaryPath_; }
   const std::string& problem() const { return problem_; }
 
  private:

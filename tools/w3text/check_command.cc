@@ -7,22 +7,13 @@
 #include "framework/layout_to_text.h"
 #include "framework/message.h"
 #include "tools/w3text/input_files.h"
+#include "tools/w3text/map_check.h"
 #include "tools/w3text/map_context.h"
 #include "tools/w3text/messages.h"
 #include "tools/w3text/paths.h"
+#include "tools/w3text/temporary_file.h"
 
 namespace {
-
-// A file in the system's temporary folder, gone when closed.
-struct TemporaryFile {
-  TemporaryFile() = default;
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  FILE* stream = std::tmpfile();
-  ~TemporaryFile() {
-    if (stream) std::fclose(stream);
-  }
-};
 
 struct Difference {
   int64_t offset = 0;
@@ -77,49 +68,40 @@ std::string explain(const FileKind& kind, BinaryStreams originals, int part, int
 
 }  // namespace
 
-CheckResult checkFile(const FileKind& kind, const std::string& path) {
+CheckResult checkTrip(const FileKind& kind, BinaryStreams binaries,
+                      const std::vector<std::string>& names, const layout::FileContext& context,
+                      FILE* text) {
   CheckResult result;
-  std::vector<std::string> paths = binaryPaths(kind, path);
-  InputFiles inputs;
-  if (!inputs.open(paths)) {
-    result.detail = inputs.failedPath() == path
-                        ? inputs.problem()
-                        : inputs.failedPath() + ": " + inputs.problem();
-    return result;
-  }
-  TemporaryFile text;
-  std::vector<TemporaryFile> made(paths.size());
+  std::vector<TemporaryFile> made(binaries.size());
   std::vector<FILE*> madeStreams;
-  for (const TemporaryFile& file : made) madeStreams.push_back(file.stream);
-  if (!text.stream || std::count(madeStreams.begin(), madeStreams.end(), nullptr) > 0) {
+  for (const TemporaryFile& file : made) madeStreams.push_back(file.stream());
+  if (std::count(madeStreams.begin(), madeStreams.end(), nullptr) > 0) {
     result.detail = systemProblem("cannot create a temporary file", errno);
     return result;
   }
 
   layout::TextConversion conversion;
   try {
-    conversion = kind.toText(kind, inputs.streams(), text.stream, baseName(path),
-                             mapFileContext(inputs.streams()[0], path));
+    conversion = kind.toText(kind, binaries, text, baseName(names[0]), context);
   } catch (const layout::Failure& failure) {
     result.detail = failure.what();
     return result;
   }
   result.description = conversion.description;
-  std::rewind(text.stream);
+  std::rewind(text);
   try {
-    kind.toBinary(kind, text.stream, madeStreams);
+    kind.toBinary(kind, text, madeStreams);
   } catch (const layout::Failure& failure) {
     result.detail = std::string("its text does not convert back: ") + failure.what();
     return result;
   }
-  for (std::size_t part = 0; part < paths.size(); ++part) {
-    std::optional<Difference> difference =
-        firstDifference(inputs.streams()[part], madeStreams[part]);
+  for (std::size_t part = 0; part < binaries.size(); ++part) {
+    std::optional<Difference> difference = firstDifference(binaries[part], madeStreams[part]);
     if (!difference) continue;
     result.detail = "does not survive the trip through text: ";
-    if (part > 0) result.detail += "in " + paths[part] + ": ";
-    result.detail += explain(kind, inputs.streams(), static_cast<int>(part), conversion.choice,
-                             *difference);
+    if (part > 0) result.detail += "in " + names[part] + ": ";
+    result.detail +=
+        explain(kind, binaries, static_cast<int>(part), conversion.choice, *difference);
     return result;
   }
   result.survives = true;
@@ -132,26 +114,53 @@ CheckResult checkFile(const FileKind& kind, const std::string& path) {
   return result;
 }
 
+CheckResult checkFile(const FileKind& kind, const std::string& path) {
+  std::vector<std::string> paths = binaryPaths(kind, path);
+  InputFiles inputs;
+  if (!inputs.open(paths)) {
+    CheckResult result;
+    result.detail = inputs.failedPath() == path
+                        ? inputs.problem()
+                        : inputs.failedPath() + ": " + inputs.problem();
+    return result;
+  }
+  TemporaryFile text;
+  if (!text.stream()) {
+    CheckResult result;
+    result.detail = systemProblem("cannot create a temporary file", errno);
+    return result;
+  }
+  return checkTrip(kind, inputs.streams(), paths, mapFileContext(inputs.streams()[0], path),
+                   text.stream());
+}
+
+bool reportCheck(const std::string& name, const CheckResult& result) {
+  if (result.survives) {
+    std::string line = name + ": " + result.description + ": survives";
+    if (!result.detail.empty()) line += " (" + result.detail + ")";
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);  // in order with the messages when both go to one file
+  } else {
+    printMessage(name, result.description.empty() ? result.detail
+                                                  : result.description + ": " + result.detail);
+  }
+  return result.survives;
+}
+
 int checkFiles(const std::vector<std::string>& paths) {
   int status = 0;
   for (const std::string& path : paths) {
+    if (isMapPath(path)) {
+      if (checkMap(path) != 0) status = 1;
+      continue;
+    }
     const FileKind* kind = kindOfBinary(path);
     if (!kind) {
       printMessage(path, "unknown file kind: w3text converts " + knownBinaryNames());
       status = 1;
       continue;
     }
-    CheckResult result = checkFile(*kind, path);
-    if (result.survives) {
-      std::string line = path + ": " + result.description + ": survives";
-      if (!result.detail.empty()) line += " (" + result.detail + ")";
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);  // in order with the messages when both go to one file
-    } else {
-      printMessage(path, result.description.empty() ? result.detail
-                                                    : result.description + ": " + result.detail);
-      status = 1;
-    }
+    if (!reportCheck(path, checkFile(*kind, path))) status = 1;
   }
   return status;
 }

@@ -16,6 +16,7 @@
 #ifndef TOOLS_W3TEXT_CHECK_COMMAND_H_
 #define TOOLS_W3TEXT_CHECK_COMMAND_H_
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,24 @@ struct CheckResult {
   std::string detail;
 };
 
+// The set's files (binaries, opened "rb", at their start) through their
+// text, written to text (opened "w+"), and back. names: the files as
+// messages call them; the first one's base name goes on the .section line.
+CheckResult checkTrip(const FileKind& kind, BinaryStreams binaries,
+                      const std::vector<std::string>& names, const layout::FileContext& context,
+                      FILE* text);
+
 // The file at path (of kind, with the rest of its set beside it) through
 // its text and back.
 CheckResult checkFile(const FileKind& kind, const std::string& path);
 
-// Checks each file and reports it; 0 when every file survives, else 1.
+// Reports the file called name: a line on standard output when it
+// survives, a message otherwise. Returns result.survives.
+bool reportCheck(const std::string& name, const CheckResult& result);
+
+// Checks each file and reports it; 0 when every file survives, else 1. A
+// folder or a map archive (.w3x, .w3m) is a map: each file of it of a
+// known kind is checked (map_check.h).
 int checkFiles(const std::vector<std::string>& paths);
 
 #endif  // TOOLS_W3TEXT_CHECK_COMMAND_H_

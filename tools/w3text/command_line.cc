@@ -10,7 +10,9 @@
 #include "tools/w3text/check_command.h"
 #include "tools/w3text/convert_commands.h"
 #include "tools/w3text/file_kinds.h"
+#include "tools/w3text/pack_command.h"
 #include "tools/w3text/trigger_kind.h"
+#include "tools/w3text/unpack_command.h"
 
 namespace {
 
@@ -62,7 +64,31 @@ int runW3Text(int argc, char** argv) {
 
   CLI::App* check = app.add_subcommand(
       "check", "Tell each file's layout and whether it survives the trip through text");
-  check->add_option("FILE", files, "The map files")->required()->type_name("");
+  check->add_option("FILE", files, "The map files, map archives or map folders")
+      ->required()
+      ->type_name("");
+
+  std::string map;
+  std::string dir;
+  bool force = false;
+  CLI::App* unpack = app.add_subcommand(
+      "unpack", "Turn a whole map into a folder of texts and files, for version control");
+  unpack->add_option("MAP", map, "The map: an archive (.w3x, .w3m) or a folder of its files")
+      ->required()
+      ->type_name("");
+  unpack->add_option("DIR", dir, "The folder to write; absent or empty unless --force")
+      ->required()
+      ->type_name("");
+  unpack->add_flag("--force", force,
+                   "Unpack into a folder that is not empty, replacing what the map had there");
+
+  CLI::App* pack = app.add_subcommand("pack", "Make the map again from a folder that unpack wrote");
+  pack->add_option("DIR", dir, "The folder unpack wrote")->required()->type_name("");
+  pack->add_option("MAP", map,
+                   "The map to write: an archive when named .w3x or .w3m, else a folder")
+      ->required()
+      ->type_name("");
+  pack->add_flag("--force", force, "Replace a map folder that is not empty");
 
   try {
     app.parse(argc, argv);
@@ -76,5 +102,7 @@ int runW3Text(int argc, char** argv) {
   if (!loadTriggerDataFiles(triggerDataFiles)) return 1;
   if (*toText) return textFromBinary(file, output);
   if (*toBinary) return binaryFromText(text, output);
+  if (*unpack) return unpackMap(map, dir, force);
+  if (*pack) return packMap(dir, map, force);
   return checkFiles(files);
 }

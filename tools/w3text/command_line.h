@@ -2,7 +2,9 @@
 //
 //   w3text [--trigger-data FILE]... totext FILE [-o OUT]
 //   w3text tobin TEXT [-o OUT]
-//   w3text check FILE...
+//   w3text check FILE...          (a FILE may be a map archive or folder)
+//   w3text unpack MAP DIR [--force]
+//   w3text pack DIR MAP [--force]
 //   w3text --help | --version, and --help after each command
 //
 // --trigger-data may also stand after the command.

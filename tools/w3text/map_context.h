@@ -13,4 +13,12 @@
 // input: the file at path, opened "rb" and left at its start.
 layout::FileContext mapFileContext(FILE* input, const std::string& path);
 
+// The game version that a map's war3map.w3i (opened "rb", left at its
+// start) records, or -1; for a map read from an archive.
+int mapGameVersion(FILE* info);
+
+// The context of input (opened "rb", left at its start) in a map whose
+// war3map.w3i gives gameVersion.
+layout::FileContext mapFileContext(FILE* input, int gameVersion);
+
 #endif  // TOOLS_W3TEXT_MAP_CONTEXT_H_

@@ -15,4 +15,9 @@ std::string baseName(const std::string& path);
 // (links, "./", another spelling of the folder).
 bool sameFile(const std::string& a, const std::string& b);
 
+// True when one path is the other or lies inside it, once both are made
+// absolute and their links followed (a path that does not exist yet is
+// taken as far as it does).
+bool overlaps(const std::string& a, const std::string& b);
+
 #endif  // TOOLS_W3TEXT_PATHS_H_

@@ -34,4 +34,29 @@ TEST(Paths, SameFileUnderAnyName) {
   EXPECT_FALSE(sameFile(dir.file("missing"), dir.file("missing")));
 }
 
+TEST(Paths, FoldersThatOverlap) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.file("map/sub"));
+  std::filesystem::create_directory_symlink(dir.file("map"), dir.file("link"));
+  struct Case {
+    std::string a;
+    std::string b;
+    bool overlap;
+  } cases[] = {
+      {"map", "map", true},
+      {"map", "map/", true},
+      {"map/sub", "map", true},
+      {"map", "map/sub/new/deeper", true},
+      {"link/sub", "map", true},
+      {"map/sub/..", "map", true},
+      {"map", "mapx", false},
+      {"map/sub", "map/subx", false},
+      {"map", "other", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(overlaps(dir.file(c.a), dir.file(c.b)), c.overlap) << c.a << " " << c.b;
+    EXPECT_EQ(overlaps(dir.file(c.b), dir.file(c.a)), c.overlap) << c.b << " " << c.a;
+  }
+}
+
 }  // namespace
