@@ -262,6 +262,21 @@ int32_t TriggerWalker::parameterCount(int32_t kind, const std::string& name, int
     mismatch(offset, formatMessage("the %s %s is unknown, and its name is not one of a function",
                                    kFunctionKindWords[kind], name.c_str()));
   }
+  if (strict()) {
+    // A guess gone wrong reads parameters as ECAs, and their values as
+    // function names: the names of generated globals, and functions known
+    // as another kind, are taken for such misreadings.
+    if (name.starts_with("gg_")) {
+      mismatch(offset, formatMessage("%s is the name of a generated global, not of a function",
+                                     name.c_str()));
+    }
+    for (int32_t other = 0; other < 4; ++other) {
+      if (other != kind && counts_.parameterCount(other, name) >= 0) {
+        mismatch(offset, formatMessage("the %s %s is known only as another kind",
+                                       kFunctionKindWords[kind], name.c_str()));
+      }
+    }
+  }
   if (choices_.empty()) {
     searchStart_ = wtg_.bytesRead();
     searchBudget_ = std::max(kMinSearchBytes, kSearchBytesPerFileByte * wtg_.size());
