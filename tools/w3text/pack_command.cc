@@ -305,6 +305,7 @@ bool Packer::packFolder() {
     return false;
   }
   std::size_t index = 0;
+  std::set<std::string> written;
   for (const ManifestFile& file : manifest_.files) {
     const std::string& shown = file.text.empty() ? file.path : file.text;
     progress_.show(++index, manifest_.files.size(), shown);
@@ -313,7 +314,12 @@ bool Packer::packFolder() {
     std::string relative = file.entry.named && isInsidePath(folderPath(file.entry.name))
                                ? folderPath(file.entry.name)
                                : file.path;
-    if (relative.empty()) relative = baseName(file.text);
+    // A name twice (in two languages): the second where it lay in DIR.
+    if (written.count(relative)) relative = file.path;
+    if (relative.empty() || !written.insert(relative).second) {
+      printMessage(inDir(shown), "another file of the map takes its name in the folder");
+      return false;
+    }
     std::string path = work.path() + "/" + relative;
     fs::create_directories(fs::path(path).parent_path(), error);
     PackedBytes bytes;

@@ -226,8 +226,9 @@ void Unpacker::plan() {
       }
       warn(map_, message);
     } else if (!own) {
-      warn(map_, "the name \"" + file.name + "\" is no path inside a folder; the file is kept as " +
-                     entry.path);
+      warn(map_, "the file \"" + file.name +
+                     "\" cannot lie under its name (no path inside a folder, or one another "
+                     "file takes); it is kept as " + entry.path);
     }
     manifest_.files.push_back(std::move(entry));
   }
