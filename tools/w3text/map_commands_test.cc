@@ -247,6 +247,37 @@ TEST(MapCommands, FilesThatNoListNames) {
   EXPECT_EQ(header(dir.file("back.w3x")), kMapHeader);
 }
 
+// A file put in the folder and named in w3text-map.txt goes into the map
+// under its name, which the map's (listfile) then gives too.
+TEST(MapCommands, AFileAddedToTheFolderGoesIntoTheMap) {
+  ScratchDir dir;
+  ASSERT_TRUE(writeTestArchive(dir.file("m.w3x"), kMapHeader,
+                               {{"war3map.j", "script"}, {"war3map.doo", doodadsFile()}}, true,
+                               true));
+  ASSERT_EQ(runProgram("w3text", {"unpack", "m.w3x", "u"}, dir.path()).status, 0);
+  std::filesystem::create_directories(dir.file("u/war3mapImported"));
+  dir.write("u/war3mapImported/new.mdx", "MDLXnew model");
+  dir.write("u/w3text-map.txt",
+            replaced(dir.read("u/w3text-map.txt"), ".endMap",
+                     ".file \"war3mapImported\\new.mdx\" flags 0x80000200\r\n.endMap"));
+  ProgramRun pack = runProgram("w3text", {"pack", "u", "back.w3x"}, dir.path());
+  ASSERT_EQ(pack.status, 0) << pack.stdErr;
+  EXPECT_EQ(pack.stdErr, "");
+  std::vector<ListedFile> files = listArchive(dir.file("back.w3x"));
+  auto added = std::find_if(files.begin(), files.end(), [](const ListedFile& file) {
+    return file.name == "war3mapImported\\new.mdx";
+  });
+  ASSERT_NE(added, files.end());
+  EXPECT_EQ(added->bytes, "MDLXnew model");
+  EXPECT_EQ(added->flags, 0x80000200u);
+  std::vector<ListedFile> before = listArchive(dir.file("m.w3x"));
+  ASSERT_EQ(files.size(), before.size() + 1);
+  for (const ListedFile& file : before) {
+    if (file.name[0] == '(') continue;  // the list and checksums hold the new file
+    EXPECT_TRUE(std::find(files.begin(), files.end(), file) != files.end()) << file.name;
+  }
+}
+
 TEST(MapCommands, UnpackRefusesAFolderThatIsNotEmpty) {
   ScratchDir dir;
   fs::create_directories(dir.file("map"));

@@ -1,6 +1,8 @@
 #include "tools/w3text/map_manifest.h"
 
 #include <bit>
+#include <cctype>
+#include <set>
 
 #include "framework/lossless_text.h"
 #include "framework/message.h"
@@ -108,6 +110,29 @@ std::string folderPath(std::string_view name) {
     if (c == '\\') c = '/';
   }
   return path;
+}
+
+std::string completedListfile(std::string_view listfile, const MapManifest& manifest) {
+  auto key = [](std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+  };
+  std::set<std::string> listed;
+  for (std::size_t start = 0; start < listfile.size();) {
+    std::size_t end = listfile.find_first_of("\r\n;", start);
+    if (end == std::string_view::npos) end = listfile.size();
+    listed.insert(key(listfile.substr(start, end - start)));
+    start = end + 1;
+  }
+  std::string completed(listfile);
+  for (const ManifestFile& file : manifest.files) {
+    const std::string& name = file.entry.name;
+    if (!file.entry.named || name.front() == '(' || !listed.insert(key(name)).second) continue;
+    if (!completed.empty() && completed.back() != '\n') completed += "\r\n";
+    completed += name + "\r\n";
+  }
+  return completed;
 }
 
 bool writeManifest(const MapManifest& manifest, FILE* output) {

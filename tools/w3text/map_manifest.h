@@ -56,6 +56,12 @@ bool isInsidePath(std::string_view path);
 // "war3mapImported/Footman.mdx" for "war3mapImported\Footman.mdx".
 std::string folderPath(std::string_view name);
 
+// The map's (listfile) as pack writes it: listfile as it is, followed by
+// the names of the manifest's named files that it lacks ("/" or "\" and
+// case not significant), each with a carriage return and line feed, so
+// that a file added to the map keeps its name in the archive.
+std::string completedListfile(std::string_view listfile, const MapManifest& manifest);
+
 // Writes the text to output (as a text file of the suite, with carriage
 // returns); false when the write fails.
 bool writeManifest(const MapManifest& manifest, FILE* output);

@@ -183,6 +183,27 @@ TEST(MapManifest, WhatDoesNotFitSaysWhere) {
   }
 }
 
+// The (listfile) of a map comes back as it was, with the names of files
+// added to the map after it.
+TEST(MapManifest, TheListfileGetsTheNamesItLacks) {
+  MapManifest manifest;
+  for (const char* name : {"war3map.j", "(listfile)", "war3mapImported\\A.mdx", "New.blp",
+                           "war3mapimported/a.MDX"}) {
+    ManifestFile file;
+    file.entry.name = name;
+    manifest.files.push_back(file);
+  }
+  ManifestFile unknown;
+  unknown.entry.named = false;
+  manifest.files.push_back(unknown);
+  const std::string listed = "war3map.j\r\nwar3mapImported\\a.mdx\r\n";
+  EXPECT_EQ(completedListfile(listed, manifest), listed + "New.blp\r\n");
+  EXPECT_EQ(completedListfile("war3map.j", manifest),
+            "war3map.j\r\nwar3mapImported\\A.mdx\r\nNew.blp\r\n");
+  manifest.files.resize(2);
+  EXPECT_EQ(completedListfile(listed, manifest), listed);
+}
+
 TEST(MapManifest, FolderPaths) {
   EXPECT_EQ(folderPath("war3mapImported\\units\\Footman.mdx"), "war3mapImported/units/Footman.mdx");
   for (const char* inside : {"a", "a/b.txt", "a.b/.c", "(listfile)"}) {

@@ -52,6 +52,11 @@ std::string readFile(const std::string& path) {
   return bytes;
 }
 
+bool fileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // A file's bytes, ready to be packed: a file of DIR, or a part of a text.
 struct PackedBytes {
   FILE* stream = nullptr;
@@ -197,6 +202,23 @@ bool Packer::convertText(const std::string& text, ConvertedText* converted) {
 }
 
 bool Packer::bytesOf(const ManifestFile& file, PackedBytes* bytes) {
+  if (file.text.empty() && file.entry.named && file.entry.name == "(listfile)") {
+    std::string path = inDir(file.path);
+    if (!fileExists(path)) {
+      warn(path, systemProblem("cannot read the file", ENOENT));
+      return false;
+    }
+    std::string listfile = completedListfile(readFile(path), manifest_);
+    FILE* stream = std::tmpfile();
+    if (!stream || std::fwrite(listfile.data(), 1, listfile.size(), stream) != listfile.size()) {
+      warn(path, systemProblem("cannot write a temporary file", errno));
+      if (stream) std::fclose(stream);
+      return false;
+    }
+    std::rewind(stream);
+    *bytes = PackedBytes{stream, listfile.size(), stream};
+    return true;
+  }
   if (file.text.empty()) {
     std::string path = inDir(file.path);
     FILE* stream = std::fopen(path.c_str(), "rb");
