@@ -88,6 +88,9 @@ class TriggerWalker {
         warn_(warn) {}
 
   EditorTriggersSummary convert(const std::string& binaryName);
+  // The record and field of the byte at offset of the trigger file, after
+  // the counts are settled; "" past the last record.
+  std::string fieldAt(int64_t offset);
 
   int depth = 0;
   [[noreturn]] void mismatch(int64_t offset, std::string problem) {
@@ -115,6 +118,8 @@ class TriggerWalker {
   int32_t readCount(const char* what, int64_t minBytes);
   void readFlag(int32_t* value, const char* field);
   void readString(std::string* value, const char* field, std::size_t strictMax);
+  // Notes field as the watched one when the bytes read since start hold it.
+  void noteField(int64_t start, const char* field);
 
   void line(int indent) {
     line_.clear();
@@ -146,7 +151,7 @@ class TriggerWalker {
   TriggerData counts_;               // the given counts and the inferred ones
   const TriggerData& given_;
   TriggerData builtin_;
-  const std::function<void(const std::string&)>& warn_;
+  std::function<void(const std::string&)> warn_;
 
   const CallOddity* oddityAt(int64_t offset) const {
     auto found = std::lower_bound(
@@ -155,6 +160,8 @@ class TriggerWalker {
     return found != oddities_.end() && found->offset == offset ? &*found : nullptr;
   }
 
+  int64_t watch_ = -1;
+  std::string watched_;
   std::string binaryName_;
   // The element before was a trigger's: a blank line parts the next one
   // from its lines.
@@ -209,11 +216,19 @@ class Level {
   TriggerWalker& walker_;
 };
 
+void TriggerWalker::noteField(int64_t start, const char* field) {
+  if (watch_ >= start && watch_ < wtg_.offset() && watched_.empty()) {
+    watched_ = context_.empty() ? std::string(field) : context_ + ": " + field;
+  }
+}
+
 int32_t TriggerWalker::readInt(const char* field) {
+  int64_t start = wtg_.offset();
   int32_t value;
   if (!wtg_.readInt32(&value)) {
     mismatch(wtg_.offset(), formatMessage("%s: the file ends inside this field", field));
   }
+  noteField(start, field);
   return value;
 }
 
@@ -245,6 +260,7 @@ void TriggerWalker::readString(std::string* value, const char* field, std::size_
     }
     mismatch(offset, formatMessage("%s: longer than %zu bytes", field, max));
   }
+  noteField(offset, field);
 }
 
 
@@ -912,6 +928,19 @@ void TriggerWalker::writeTriggerText(int indent) {
   endLine();
 }
 
+std::string TriggerWalker::fieldAt(int64_t offset) {
+  survey();
+  wtg_.seek(0);
+  watch_ = offset;
+  try {
+    walkHeader();
+    for (int64_t index = 0; index < recordCount_ && watched_.empty(); ++index) walkRecord(index);
+  } catch (const Mismatch&) {
+    // The walk names no field past where it stopped.
+  }
+  return watched_;
+}
+
 EditorTriggersSummary TriggerWalker::convert(const std::string& binaryName) {
   survey();
   write(binaryName);
@@ -919,6 +948,16 @@ EditorTriggersSummary TriggerWalker::convert(const std::string& binaryName) {
 }
 
 }  // namespace
+
+std::string editorTriggersFieldAt(FILE* wtg, int64_t offset, const TriggerData& data) {
+  auto walker = std::make_unique<TriggerWalker>(wtg, nullptr, nullptr, data,
+                                                [](const std::string&) {});
+  try {
+    return walker->fieldAt(offset);
+  } catch (const ConversionFailure&) {
+    return "";
+  }
+}
 
 const char* functionKindWord(int32_t kind) {
   return kind >= 0 && kind < 4 ? kFunctionKindWords[kind] : "function";

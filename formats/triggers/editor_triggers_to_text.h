@@ -55,6 +55,11 @@ EditorTriggersSummary editorTriggersToText(FILE* wtg, FILE* wct, FILE* text,
                                            const TriggerData& data,
                                            const std::function<void(const std::string&)>& warn);
 
+// The record and field that hold the byte at offset of the trigger file wtg
+// ("trigger 3 \"Init\": parameter value"), or "" when the file does not
+// read or the offset lies past its last record.
+std::string editorTriggersFieldAt(FILE* wtg, int64_t offset, const TriggerData& data);
+
 // The word of a function kind in the text and the messages: "event",
 // "condition", "action", "call".
 const char* functionKindWord(int32_t kind);

@@ -351,4 +351,24 @@ endfunction" .end
 )txt")});
 }
 
+// check tells where a file made from the text first differs by the record
+// and field there.
+TEST(EditorTriggersVersions, TheFieldAtAnOffset) {
+  FILE* wtg = streamWith(version7File());
+  struct Case {
+    int64_t offset;
+    const char* field;
+  } cases[] = {
+      {5, "version"},
+      {57, "variable 1: isInited"},
+      {67, "trigger 1: name"},
+      {71, "trigger 1 \"Init\": description"},
+      {static_cast<int64_t>(version7File().size()), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(editorTriggersFieldAt(wtg, c.offset, TriggerData()), c.field) << c.offset;
+  }
+  std::fclose(wtg);
+}
+
 }  // namespace

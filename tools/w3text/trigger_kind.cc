@@ -32,9 +32,12 @@ void textToTriggers(const FileKind&, FILE* text, BinaryStreams binaries) {
   textToEditorTriggers(text, binaries[0], wct, triggerDataOption());
 }
 
-// The walk that tells a record's field from an offset is the layouts'; the
-// trigger files report their first difference by offset alone.
-std::string triggersFieldAt(const FileKind&, BinaryStreams, int, int, int64_t) { return ""; }
+// The custom text file's differences are told by offset alone.
+std::string triggersFieldAt(const FileKind&, BinaryStreams binaries, int part, int,
+                            int64_t offset) {
+  if (part != 0) return "";
+  return editorTriggersFieldAt(binaries[0], offset, triggerDataOption());
+}
 
 }  // namespace
 
