@@ -118,6 +118,28 @@ TEST(EditorTriggersLossless, BytesAfterTheLastRecordOfEitherFile) {
   expectSurvives("tails", wtg, wct, {"\n.customTextTail 090000\n", "\n.tail ff0001\n"});
 }
 
+// What no editor writes but the layout allows: a call holding ECAs, an array
+// index after a call, an index flag other than 1 on any parameter.
+TEST(EditorTriggersLossless, CallsWithECAsAndIndexesOfAnyKind) {
+  Bytes call;
+  call.i32(2).str("GetTriggerUnit").i32(1).i32(3).str("GetTriggerUnit").i32(1);
+  call.i32(1).raw(eca(true, 2, 1, "DoNothing", {}));  // the call's ECAs
+  call.i32(1).raw(param(3, "7"));                     // an array index after the call
+  std::string wtg = classicFile(
+      7, {classicTrigger(7, "T", {eca(true, 2, {}, "SetUnitLifePercentBJ",
+                                      {std::string(call), param(3, "50", 2, param(3, "i"))})})});
+  expectSurvives("oddities", wtg, std::nullopt,
+                 {"      .param function \"GetTriggerUnit\" .end 1 3 \"GetTriggerUnit\" .end 1 "
+                  "ecas index 1\n"
+                  "        .callECAs\n"
+                  "          .action 1 DoNothing enable 1\n"
+                  "          .endECA\n"
+                  "        .endCallECAs\n"
+                  "        .param string \"7\" .end 0\n",
+                  "      .param string \"50\" .end 0 index 2\n"
+                  "        .param string \"i\" .end 0\n"});
+}
+
 // A call inside a call, 1,100 deep, with a modified editor's Nest taking
 // one parameter.
 std::string nestedFile(int depth) {
