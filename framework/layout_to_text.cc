@@ -13,6 +13,11 @@ namespace {
 
 // Room enough for any value readFixedValue writes with its blank.
 constexpr std::size_t kMaxFixedValueChars = 2 + kMaxLosslessRealChars;
+// The most text of a record's lists held back until the record's lines are
+// complete (a tree's item sets wait for its creation number): far beyond
+// any real record, and a bound on memory when a file is read with the
+// wrong layout choice.
+constexpr std::size_t kMaxHeldChildText = std::size_t{4} << 20;
 
 // Root text is handed to the output in blocks of about this size.
 constexpr std::size_t kRootFlushBytes = 1 << 16;
@@ -155,7 +160,7 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
         }
         if (depth == 0) childSink->put('\n');
         if (entry.kind == EntryKind::kList) {
-          readList(entry, depth, indent, *childSink);
+          readList(entry, depth, indent, *childSink, childSink == &children ? &record : nullptr);
         } else {
           path_.push_back({entry.record->name, 0});
           readRecord(*entry.record, depth + 1, indent, *childSink);
@@ -202,7 +207,8 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
   if (childSink == &children) sink.append(children);
 }
 
-void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffer& sink) {
+void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffer& sink,
+                            const Record* holder) {
   int64_t start = input_.offset();
   unsigned char bytes[4];
   std::size_t got = input_.read(bytes, 4);
@@ -232,6 +238,11 @@ void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffe
     if (entry.spaced) sink.put('\n');
     readRecord(*entry.record, depth + 1, indent + 2, sink);
     path_.pop_back();
+    if (holder && sink.size() > kMaxHeldChildText) {
+      fail(input_.offset(), nullptr,
+           formatMessage("the %ss of one %s take more than %zu bytes of text", entry.name,
+                         holder->name, kMaxHeldChildText));
+    }
     flushRootText(sink, false);
   }
   if (entry.close) {

@@ -65,7 +65,10 @@ class LayoutToText {
   };
 
   void readRecord(const Record& record, int depth, int indent, TextBuffer& sink);
-  void readList(const Entry& entry, int depth, int indent, TextBuffer& sink);
+  // holder: the record whose lines wait for this list's text, which is
+  // then held in memory and bounded; nullptr when the text goes straight on.
+  void readList(const Entry& entry, int depth, int indent, TextBuffer& sink,
+                const Record* holder);
   void readValue(const Entry& entry, EntryKind kind, TextBuffer& text);
   // Reads a value of a fixed size and writes a blank and its text at out;
   // returns the end of what was written.

@@ -128,6 +128,22 @@ TEST(DoodadsLayout, FilesThatFitNoLayoutNameTheFieldOffsetAndVersion) {
   }
 }
 
+// A tree's item sets wait in memory for its creation number, which follows
+// them in the file; a tree holding more than any map does (or a file read
+// with the wrong layout choice) stops at a bound instead of taking memory
+// without end.
+TEST(DoodadsLayout, ATreeHoldsABoundedTextOfItemSets) {
+  const int32_t sets = 400000;
+  std::string file = Bytes().raw("W3do").i32(8).i32(11).i32(1).raw(tree8("LTlt", false))
+                         .i32(sets).raw(std::string(static_cast<std::size_t>(sets) * 4, '\0'))
+                         .i32(1).i32(0).i32(0);
+  LayoutRun run = layoutToText(kDoodadsLayout, file);
+  EXPECT_TRUE(run.failed);
+  EXPECT_EQ(run.error,
+            "offset 1198438 (0x124966): tree 1: the item sets of one tree take more than "
+            "4194304 bytes of text (Doodads version 8, subversion 11, skins no)");
+}
+
 TEST(DoodadsLayout, BytesAfterTheLastFieldAreCarried) {
   std::string file = Bytes().raw("W3do").i32(8).i32(11).i32(0).i32(0).i32(0).raw("\xff\x01");
   LayoutRun toText = layoutToText(kDoodadsLayout, file);
