@@ -98,7 +98,8 @@ int textFromBinary(const std::string& file, const std::string& output) {
     return 1;
   }
   Outputs outputs;
-  if (!outputs.open({output.empty() ? besideFile(file, kind->textName) : output}, inputPaths)) {
+  if (!outputs.open({output.empty() ? besideFile(file, defaultTextName(*kind, file)) : output},
+                    inputPaths)) {
     return 1;
   }
   layout::FileContext context = mapFileContext(inputs.streams()[0], file);

@@ -127,3 +127,9 @@ std::string knownSections() {
   }
   return names;
 }
+
+std::string defaultTextName(const FileKind& kind, const std::string& binaryPath) {
+  std::string_view name = baseName(binaryPath);
+  if (sameName(name, kind.binaryName)) return kind.textName;
+  return std::string(name) + ".txt";
+}

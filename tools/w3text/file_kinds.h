@@ -82,6 +82,12 @@ void addConversionWarning(const std::string& warning);
 // The warnings kept since the last call, which are then forgotten.
 std::vector<std::string> takeConversionWarnings();
 
+// The name of the text a binary file goes to by default: the kind's text
+// name for the map's own file (war3map.w3u: CustomUnits.txt), else the
+// file's own name and ".txt" (war3mapSkin.w3u.txt), so that two tables of a
+// kind beside each other do not share a text.
+std::string defaultTextName(const FileKind& kind, const std::string& binaryPath);
+
 // The file names the kinds are known by, for messages: "war3map.doo,
 // war3mapUnits.doo, *.w3u".
 std::string knownBinaryNames();

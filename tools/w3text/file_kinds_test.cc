@@ -56,6 +56,21 @@ TEST(FileKinds, NamesAreTheKindsOwn) {
   EXPECT_EQ(kindOfSection("doodads"), nullptr);
 }
 
+TEST(FileKinds, ATableUnderAnotherNameGoesToATextOfItsOwn) {
+  struct Case {
+    const char* path;
+    const char* text;
+  } cases[] = {
+      {"maps/war3map.w3u", "CustomUnits.txt"},
+      {"maps/WAR3MAP.W3U", "CustomUnits.txt"},
+      {"maps/war3mapSkin.w3u", "war3mapSkin.w3u.txt"},
+      {"war3map.doo", "Doodads.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(defaultTextName(*kindOfBinary(c.path), c.path), c.text) << c.path;
+  }
+}
+
 // The custom text file is read and compared when it is there, and always
 // written (unless the conversion leaves it empty).
 TEST(FileKinds, AnOptionalCompanionOnlyWhenItIsThere) {
