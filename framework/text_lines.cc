@@ -70,19 +70,38 @@ bool parseWholeInteger(std::string_view word, int64_t low, int64_t high, int64_t
   return true;
 }
 
+bool parseHexInteger(std::string_view word, int64_t low, int64_t high, int64_t* value) {
+  if (word.size() <= 2 || word.size() > 10 || !word.starts_with("0x")) return false;
+  uint32_t bits = 0;
+  for (char c : word.substr(2)) {
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    bits = bits << 4 | static_cast<uint32_t>(digit);
+  }
+  int64_t parsed = static_cast<int32_t>(bits);
+  if (parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
+}
+
 TextLines::TextLines(FILE* input) : input_(input) {}
+
+bool TextLines::readLine() {
+  bool tooLong = false;
+  if (!readWholeLine(input_, buffer_, &line_, kMaxLineBytes, &tooLong)) return false;
+  ++lineNumber_;
+  position_ = 0;
+  if (tooLong) {
+    line_ = line_.substr(0, kQuotedLineChars);
+    held_ = false;
+    fail(formatMessage("the line is longer than %zu bytes", kMaxLineBytes));
+  }
+  return true;
+}
 
 bool TextLines::readTaggedLine() {
   for (;;) {
-    bool tooLong = false;
-    if (!readWholeLine(input_, buffer_, &line_, kMaxLineBytes, &tooLong)) return false;
-    ++lineNumber_;
-    if (tooLong) {
-      line_ = line_.substr(0, kQuotedLineChars);
-      held_ = false;
-      fail(formatMessage("the line is longer than %zu bytes", kMaxLineBytes));
-    }
-    position_ = 0;
+    if (!readLine()) return false;
     while (position_ < line_.size() && isBlank(line_[position_])) ++position_;
     if (isCommentOrBlank(line_, position_)) continue;
     std::size_t start = position_;
@@ -162,6 +181,55 @@ void TextLines::expectWord(std::string_view label) {
                      found.data()));
 }
 
+bool TextLines::takeWord(std::string_view label) {
+  if (!nextStartsWith(label)) return false;
+  std::size_t end = position_ + label.size();
+  if (end < line_.size() && !isBlank(line_[end])) return false;
+  position_ = end;
+  return true;
+}
+
+bool TextLines::nextStartsWith(std::string_view prefix) {
+  while (position_ < line_.size() && isBlank(line_[position_])) ++position_;
+  return line_.substr(position_).starts_with(prefix);
+}
+
+void TextLines::multiLineValue(std::string* value, std::string_view terminator,
+                               std::string_view lineBreak) {
+  if (!nextStartsWith("\"")) {
+    if (atLineEnd()) fail("the line ends where a value in double quotes was expected");
+    std::string_view found = word("a value");
+    fail(formatMessage("%.*s is not a value in double quotes", static_cast<int>(found.size()),
+                       found.data()));
+  }
+  ++position_;
+  int64_t firstLine = lineNumber_;
+  value->clear();
+  for (;;) {
+    // The value ends at a double quote followed by a blank, the terminator
+    // and a blank or the line's end.
+    for (std::size_t from = position_;;) {
+      std::size_t quote = line_.find('"', from);
+      if (quote == std::string_view::npos) break;
+      std::string_view after = line_.substr(quote + 1);
+      if (after.size() > terminator.size() && after[0] == ' ' &&
+          after.substr(1, terminator.size()) == terminator &&
+          (after.size() == terminator.size() + 1 || isBlank(after[terminator.size() + 1]))) {
+        value->append(line_.substr(position_, quote - position_));
+        position_ = quote + 2 + terminator.size();
+        return;
+      }
+      from = quote + 1;
+    }
+    value->append(line_.substr(position_));
+    if (!readLine()) {
+      fail(formatMessage("the text ends inside the value that starts on line %lld",
+                         static_cast<long long>(firstLine)));
+    }
+    value->append(lineBreak);
+  }
+}
+
 void TextLines::quoted(std::string* value) {
   while (position_ < line_.size() && isBlank(line_[position_])) ++position_;
   if (position_ == line_.size()) fail("the line ends before this string");
@@ -175,7 +243,7 @@ void TextLines::quoted(std::string* value) {
 int64_t TextLines::integer(int64_t low, int64_t high) {
   std::string_view found = word("a number");
   int64_t value;
-  if (!parseWholeInteger(found, low, high, &value)) {
+  if (!parseWholeInteger(found, low, high, &value) && !parseHexInteger(found, low, high, &value)) {
     fail(formatMessage("%.*s is not a whole number from %lld to %lld",
                        static_cast<int>(found.size()), found.data(),
                        static_cast<long long>(low), static_cast<long long>(high)));

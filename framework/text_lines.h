@@ -25,7 +25,8 @@
 
 class TextLines {
  public:
-  // The longest line taken, so that a damaged text cannot exhaust memory.
+  // The longest line taken (to within a block of 16 KB), so that a damaged
+  // text cannot exhaust memory.
   static constexpr std::size_t kMaxLineBytes = 32u << 20;
 
   // Reads input (opened "r", at its start); not owned.
@@ -53,10 +54,21 @@ class TextLines {
   std::string_view word(const char* what);
   // Takes the word label, or fails.
   void expectWord(std::string_view label);
+  // True, taking it, when the next word is label.
+  bool takeWord(std::string_view label);
+  // True when the rest of the line, after blanks, starts with prefix.
+  bool nextStartsWith(std::string_view prefix);
   // A quoted string (lossless_text.h) into value.
   void quoted(std::string* value);
-  // A whole number in [low, high].
+  // A whole number in [low, high]; "0x" and up to eight hexadecimal digits
+  // are read too, as the 32 bits of a signed number (0x80000004).
   int64_t integer(int64_t low, int64_t high);
+  // A value in double quotes that may go on over the next lines of the
+  // text, which are then taken as they stand (blank lines and "//" lines
+  // belong to it): it ends at a double quote followed by a blank and
+  // terminator, and each line break in it is given as lineBreak.
+  void multiLineValue(std::string* value, std::string_view terminator,
+                      std::string_view lineBreak);
   // A real (lossless_text.h).
   float real();
   // An identifier (lossless_text.h) into bytes.
@@ -71,6 +83,8 @@ class TextLines {
 
  private:
   bool readTaggedLine();
+  // The next line, whatever it holds; false at the end of the text.
+  bool readLine();
 
   TextReader input_;
   std::string buffer_;
@@ -84,5 +98,8 @@ class TextLines {
 
 // A whole word as a decimal integer in [low, high]; false when it is not one.
 bool parseWholeInteger(std::string_view word, int64_t low, int64_t high, int64_t* value);
+// A whole word "0x" and one to eight lower-case hexadecimal digits, taken as
+// the 32 bits of a signed number, in [low, high]; false when it is not one.
+bool parseHexInteger(std::string_view word, int64_t low, int64_t high, int64_t* value);
 
 #endif  // FRAMEWORK_TEXT_LINES_H_

@@ -8,7 +8,6 @@
 
 #include "formats/triggers/editor_trigger_words.h"
 #include "formats/triggers/trigger_nesting.h"
-#include "formats/triggers/trigger_text_lines.h"
 #include "formats/triggers/trigger_text_values.h"
 #include "formats/triggers/trigger_text_words.h"
 #include "framework/binary_file.h"
@@ -101,7 +100,7 @@ class TriggerTextReader {
     TriggerTextReader& reader_;
   };
 
-  TriggerTextLines lines_;
+  TextLines lines_;
   BinaryWriter wtg_;
   FILE* wctStream_;
   std::unique_ptr<BinaryWriter> wct_;
@@ -207,7 +206,7 @@ void TriggerTextReader::readFunctions() {
                                 static_cast<int>(word.size()), word.data()));
     }
     std::string name;
-    lines_.name(&name);
+    readName(lines_, &name);
     int32_t count = static_cast<int32_t>(lines_.integer(0, kInt32Max));
     lines_.finishLine();
     counts_.set(kind, name, count);
@@ -260,10 +259,10 @@ void TriggerTextReader::readVariables() {
   while (lines_.peekTag() == ".variable") {
     lines_.take();
     recordContext_ = formatMessage("variable %lld: ", static_cast<long long>(count + 1));
-    lines_.name(&text);
+    readName(lines_, &text);
     writeString(text, "name");
     lines_.expectWord("type");
-    lines_.name(&text);
+    readName(lines_, &text);
     writeString(text, "type");
     writeInt(labelled("u1"));
     writeInt(labelled("isArray"));
@@ -310,12 +309,12 @@ void TriggerTextReader::readCustomHeader() {
   if (isEditorVersion131(version)) writeCustomInt(format);
   if (hasComment) {
     lines_.expectLine(".commonCustomComment");
-    lines_.longValue(&value_);
+    readLongValue(lines_, &value_);
     lines_.finishLine();
     if (value_.find('\0') != std::string::npos) lines_.fail("the comment holds a zero byte");
     wct_->write(value_.c_str(), value_.size() + 1);
     lines_.expectLine(".commonCustomText");
-    lines_.storedText(&value_);
+    readStoredText(lines_, &value_);
     lines_.finishLine();
     writeCustomText(value_);
   }
@@ -355,7 +354,7 @@ void TriggerTextReader::readRecords() {
     lines_.take();
     if (!wct_) lines_.fail("the text has no custom text file (.customTextFile none)");
     if (customEnded_) lines_.fail("the custom text file ended at a trigger before");
-    lines_.storedText(&value_);
+    readStoredText(lines_, &value_);
     lines_.finishLine();
     writeCustomText(value_);
   }
@@ -414,7 +413,7 @@ void TriggerTextReader::readTrigger(int32_t classifier) {
   fields[used++] = labelled(classic_ ? "category" : "parent");
   lines_.finishLine();
   lines_.expectLine(".description");
-  lines_.longValue(&value_);
+  readLongValue(lines_, &value_);
   lines_.finishLine();
   writeString(name, "name");
   writeString(value_, "description");
@@ -466,7 +465,7 @@ void TriggerTextReader::readCustomText(bool takesText) {
   }
   value_.clear();
   if (hasLine) {
-    lines_.storedText(&value_);
+    readStoredText(lines_, &value_);
     lines_.finishLine();
   }
   writeCustomText(value_);
@@ -493,7 +492,7 @@ void TriggerTextReader::readECA(int kind, bool child) {
     lines_.fail(formatMessage("the ECAs of a trigger stand in no branch: %d must be 0", branch));
   }
   std::string name;
-  lines_.name(&name);
+  readName(lines_, &name);
   writeString(name, "function name");
   writeInt(labelled("enable"));
   lines_.finishLine();
@@ -553,7 +552,7 @@ void TriggerTextReader::readParameter() {
     }
   }
   writeInt(kind);
-  lines_.longValue(&value_);
+  readLongValue(lines_, &value_);
   writeString(value_, "value");
   int32_t hasCall = readInt();
   writeInt(hasCall);
@@ -566,7 +565,7 @@ void TriggerTextReader::readParameter() {
     int32_t callKind = static_cast<int32_t>(lines_.integer(0, 3));
     writeInt(callKind);
     std::string name;
-    lines_.longValue(&name);
+    readLongValue(lines_, &name);
     writeString(name, "call name");
     writeInt(readInt());
     bool hasECAs = lines_.takeWord(kCallECAsWord);

@@ -88,3 +88,32 @@ void appendStoredText(std::string& out, std::string_view bytes) {
     appendHex(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   }
 }
+
+void readName(TextLines& lines, std::string* value) {
+  if (lines.nextStartsWith("\"") || lines.nextStartsWith("e\"")) {
+    lines.quoted(value);
+    return;
+  }
+  value->assign(lines.word("a name"));
+}
+
+void readLongValue(TextLines& lines, std::string* value) {
+  if (lines.nextStartsWith("e\"")) {
+    lines.quoted(value);
+  } else if (lines.takeWord(kLineFeedWord)) {
+    lines.multiLineValue(value, kLongValueEnd, "\n");
+  } else {
+    lines.multiLineValue(value, kLongValueEnd, "\r\n");
+  }
+}
+
+void readStoredText(TextLines& lines, std::string* bytes) {
+  bytes->clear();
+  if (lines.takeWord(kNoTextWord)) return;
+  if (lines.takeWord(kHexWord)) {
+    lines.hex(bytes);
+    return;
+  }
+  readLongValue(lines, bytes);
+  if (!lines.takeWord(kNoZeroWord)) bytes->push_back('\0');
+}

@@ -1,6 +1,6 @@
 // The value forms of the trigger text that the other editor texts do not
 // have, written so that they read back to the very same bytes
-// (trigger_text_lines.h reads them):
+// (the read functions below take them from a line of framework/text_lines.h):
 //
 // Names (functions, variables, types): the bytes as a bare word when they
 // are a plain one (printable ASCII without blanks or double quotes, not
@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/text_lines.h"
+
 // The closing word of a long value, and the word before the value of one
 // whose line breaks are lone line feeds.
 inline constexpr std::string_view kLongValueEnd = ".end";
@@ -42,5 +44,10 @@ void appendStoredText(std::string& out, std::string_view bytes);
 
 // True when name is written as a bare word.
 bool isPlainName(std::string_view name);
+
+// Each reads its form from the line of lines being read, into value.
+void readName(TextLines& lines, std::string* value);
+void readLongValue(TextLines& lines, std::string* value);
+void readStoredText(TextLines& lines, std::string* bytes);
 
 #endif  // FORMATS_TRIGGERS_TRIGGER_TEXT_VALUES_H_
