@@ -46,23 +46,34 @@ bool MapSource::open(const std::string& path) {
   return false;
 }
 
-bool MapSource::listFolder() {
-  std::error_code error;
-  fs::recursive_directory_iterator walk(path_, error);
-  for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+bool listMapFolder(const std::string& folder, std::vector<std::string>* paths,
+                   std::error_code* error) {
+  fs::recursive_directory_iterator walk(folder, *error);
+  for (; !*error && walk != fs::recursive_directory_iterator(); walk.increment(*error)) {
     std::string base = walk->path().filename().string();
     if (!base.empty() && base[0] == '.') {
-      if (walk->is_directory(error)) walk.disable_recursion_pending();
+      if (walk->is_directory(*error)) walk.disable_recursion_pending();
       continue;
     }
-    if (!walk->is_regular_file(error)) continue;
+    if (walk->is_regular_file(*error)) {
+      paths->push_back(walk->path().lexically_relative(folder).string());
+    }
+  }
+  return !*error;
+}
+
+bool MapSource::listFolder() {
+  std::error_code error;
+  std::vector<std::string> paths;
+  listMapFolder(path_, &paths, &error);
+  for (const std::string& relative : paths) {
     ArchiveFile file;
-    std::string relative = walk->path().lexically_relative(path_).string();
-    for (char& c : relative) {
+    file.name = relative;
+    for (char& c : file.name) {
       if (c == '/') c = '\\';
     }
-    file.name = relative;
-    file.size = walk->file_size(error);
+    file.size = fs::file_size(fs::path(path_) / relative, error);
+    if (error) break;
     folderFiles_.push_back(std::move(file));
   }
   if (error) {

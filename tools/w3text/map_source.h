@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "tools/w3text/archive_reader.h"
@@ -18,6 +19,12 @@
 // True when the path names an archive by its suffix (.w3x, .w3m, in any
 // case).
 bool hasArchiveSuffix(std::string_view path);
+
+// The files of the map folder below folder, as paths relative to it with
+// "/" between their parts; hidden files and folders (".git") are not the
+// map's. False, with error set, when the folder cannot be read.
+bool listMapFolder(const std::string& folder, std::vector<std::string>* paths,
+                   std::error_code* error);
 
 class MapSource {
  public:

@@ -150,17 +150,11 @@ void Packer::warnAboutUnnamedFiles() {
     named.insert(file.text.empty() ? file.path : file.text);
   }
   std::error_code error;
-  fs::recursive_directory_iterator walk(dir_, error);
-  for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-    std::string base = walk->path().filename().string();
-    if (!base.empty() && base[0] == '.') {
-      if (walk->is_directory(error)) walk.disable_recursion_pending();
-      continue;
-    }
-    if (!walk->is_regular_file(error)) continue;
-    std::string relative = walk->path().lexically_relative(dir_).string();
+  std::vector<std::string> paths;
+  listMapFolder(dir_, &paths, &error);
+  for (const std::string& relative : paths) {
     if (!named.count(relative)) {
-      warn(walk->path().string(),
+      warn((fs::path(dir_) / relative).string(),
            std::string("not named in ") + kManifestName + ", so not packed");
     }
   }
