@@ -20,13 +20,7 @@
 //
 // Exit status: 0 when the round trips are exact and every target is met, 2
 // when they are exact but a target is missed, 1 otherwise.
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/binary_file.h"
+#include "bench/bench_support.h"
 
 #ifndef W3TEXT_BIN_DIR
 #define W3TEXT_BIN_DIR "bin"
@@ -51,132 +45,11 @@ constexpr double kW3textRatio = 1.2;
 // Each program runs this many times; the fastest run counts.
 constexpr int kRuns = 5;
 
-class FileWriter {
- public:
-  explicit FileWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
-  ~FileWriter() {
-    if (file_) std::fclose(file_);
-  }
-  bool ok() const { return file_ != nullptr && !failed_; }
-  void i32(int32_t value) {
-    unsigned char bytes[4];
-    encodeInt32(value, bytes);
-    raw(bytes, 4);
-  }
-  void f32(float value) {
-    int32_t bits;
-    std::memcpy(&bits, &value, 4);
-    i32(bits);
-  }
-  void u8(int value) {
-    unsigned char byte = static_cast<unsigned char>(value);
-    raw(&byte, 1);
-  }
-  void raw(const void* data, std::size_t size) {
-    if (!file_ || std::fwrite(data, 1, size, file_) != size) failed_ = true;
-  }
-  bool close() {
-    bool good = ok() && std::fclose(file_) == 0;
-    file_ = nullptr;
-    return good;
-  }
-
- private:
-  FILE* file_;
-  bool failed_ = false;
-};
-
-// A version-8 doodads file. Plain: its reals are multiples of 1/64, which six
-// decimals render exactly, so the classic round trip too must give the same
-// bytes. Otherwise the angles and scales are arbitrary reals.
-bool writeDoodads(const std::string& path, int32_t trees, int32_t others, bool plain) {
-  static const char* const kKinds[] = {"LTlt", "ATtr", "BTtw", "ZTtw", "LTbr", "NTtc"};
-  FileWriter out(path);
-  out.raw("W3do", 4);
-  out.i32(8);
-  out.i32(11);
-  out.i32(trees);
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int32_t>(seed >> 8);
-  };
-  for (int32_t i = 0; i < trees; ++i) {
-    out.raw(kKinds[i % 6], 4);
-    out.i32(i % 4);
-    out.f32(static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);  // loc x
-    out.f32(static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);  // loc y
-    out.f32(static_cast<float>(next() % (512 * 64)) / 64.0f);               // loc z
-    if (plain) {
-      out.f32(static_cast<float>(next() % 402) / 64.0f);  // ang
-    } else {
-      out.f32(static_cast<float>(next() % 6283186) / 1e6f);
-    }
-    float scale = plain ? static_cast<float>(48 + next() % 48) / 64.0f
-                        : 0.8f + static_cast<float>(next() % 400000) / 1e6f;
-    out.f32(scale);
-    out.f32(scale);
-    out.f32(scale);
-    out.u8(2);
-    out.u8(100);
-    out.i32(-1);
-    out.i32(0);
-    out.i32(i);
-  }
-  out.i32(0);
-  out.i32(others);
-  for (int32_t i = 0; i < others; ++i) {
-    out.raw("D000", 4);
-    out.i32(0);
-    out.i32(next() % 8192 - 4096);
-    out.i32(next() % 8192 - 4096);
-  }
-  return out.close();
-}
-
-struct Measure {
-  bool ok = false;
-  double seconds = 0;     // wall time
-  double cpuSeconds = 0;  // user and system time of the process
-  long peakKiB = 0;
-};
-
-// Runs the command line args (the program first) and measures the whole
-// process.
-Measure runOnce(const std::vector<std::string>& args) {
-  Measure m;
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const std::string& program = args[0];
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child < 0) return m;
-  if (child == 0) {
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage;
-  std::memset(&usage, 0, sizeof usage);
-  if (wait4(child, &status, 0, &usage) != child) return m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  m.peakKiB = usage.ru_maxrss;  // kibibytes on Linux
-  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!m.ok) {
-    std::fprintf(stderr, "%s failed with status %d\n", program.c_str(),
-                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  }
-  return m;
-}
-
 // The fastest of kRuns runs; its peak memory the largest of them.
 Measure run(const std::vector<std::string>& args) {
   Measure best;
   for (int i = 0; i < kRuns; ++i) {
-    Measure m = runOnce(args);
+    Measure m = runMeasured(args);
     if (!m.ok) return m;
     if (i == 0 || m.cpuSeconds < best.cpuSeconds) {
       long peak = std::max(best.peakKiB, m.peakKiB);
@@ -240,14 +113,8 @@ int main(int argc, char** argv) {
   const int32_t others = 1000;
   if (trees < 0) trees = 0;
 
-  std::string pattern = (std::filesystem::temp_directory_path() / "doodads_perftest.XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string dir = name.data();
+  const std::string dir = makeScratchFolder("doodads_perftest");
+  if (dir.empty()) return 1;
   const std::string binary = dir + "/war3map.doo";
   const std::string text = dir + "/Doodads.txt";
   const std::string back = dir + "/back.doo";
@@ -256,7 +123,7 @@ int main(int argc, char** argv) {
 
   const std::string w3text = binDir + "/w3text";
   int status = 1;
-  if (!writeDoodads(binary, trees, others, true)) {
+  if (!writeGeneratedDoodads(binary, {trees, others, true, false})) {
     std::fprintf(stderr, "cannot write %s\n", binary.c_str());
   } else {
     std::error_code ignored;
@@ -283,7 +150,7 @@ int main(int argc, char** argv) {
       std::printf("round trips: %s\n", same ? "byte for byte" : "DIFFERENT");
 
       // Arbitrary reals: for the figures; w3text must still be exact.
-      if (writeDoodads(binary, trees, others, false)) {
+      if (writeGeneratedDoodads(binary, {trees, others, false, false})) {
         Measure plainText = run({binDir + "/doodads2txt", binary, text});
         Measure plainBack = run({binDir + "/txt2doodads", text, back});
         Measure exactText = run({w3text, "totext", binary, "-o", w3Text});

@@ -23,18 +23,16 @@
 // memory of every run stays under 16 MB plus twice the largest file, 2 when
 // the maps come back but memory does not, 1 otherwise.
 #include <StormLib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench/bench_support.h"
 
 #ifndef W3TEXT_BIN_DIR
 #define W3TEXT_BIN_DIR "bin"
@@ -54,44 +52,6 @@ constexpr long kBaseMemoryKiB = 16 * 1024;
 constexpr int kTrees = 160000;
 constexpr char kCorpusMap[] = "reforged-132-mcfc";
 
-struct Measure {
-  bool ok = false;
-  double seconds = 0;     // wall time
-  double cpuSeconds = 0;  // user and system time of the process
-  long peakKiB = 0;
-};
-
-// Runs the program of args[0] and measures its whole process. The child
-// starts as a copy of the benchmark, whose memory counts in its peak until
-// it calls exec: the benchmark holds no map in memory while it runs one.
-Measure run(const std::vector<std::string>& args) {
-  Measure m;
-  std::fflush(stdout);
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child < 0) return m;
-  if (child == 0) {
-    // The summary of each command is not the benchmark's output.
-    if (!freopen("/dev/null", "w", stdout)) _exit(127);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage;
-  std::memset(&usage, 0, sizeof usage);
-  if (wait4(child, &status, 0, &usage) != child) return m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  m.peakKiB = usage.ru_maxrss;  // kibibytes on Linux
-  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!m.ok) std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args[1].c_str());
-  return m;
-}
-
 std::string readWhole(const std::string& path) {
   std::string bytes;
   if (FILE* file = std::fopen(path.c_str(), "rb")) {
@@ -100,50 +60,6 @@ std::string readWhole(const std::string& path) {
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
     std::fclose(file);
   }
-  return bytes;
-}
-
-void put32(std::string& bytes, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-void putReal(std::string& bytes, float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  put32(bytes, bits);
-}
-
-// A version-8 doodads file of kTrees trees with skins (the corpus map's
-// war3map.w3i is one of game 1.32), its reals multiples of 1/64.
-std::string doodads() {
-  static const char* const kKinds[] = {"LTlt", "ATtr", "BTtw", "ZTtw", "LTbr", "NTtc"};
-  std::string bytes = "W3do";
-  put32(bytes, 8);
-  put32(bytes, 11);
-  put32(bytes, kTrees);
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int32_t>(seed >> 8);
-  };
-  for (int i = 0; i < kTrees; ++i) {
-    bytes.append(kKinds[i % 6], 4);
-    put32(bytes, static_cast<uint32_t>(i % 4));
-    putReal(bytes, static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);
-    putReal(bytes, static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);
-    putReal(bytes, static_cast<float>(next() % (512 * 64)) / 64.0f);
-    putReal(bytes, static_cast<float>(next() % 402) / 64.0f);
-    float scale = static_cast<float>(48 + next() % 48) / 64.0f;
-    for (int axis = 0; axis < 3; ++axis) putReal(bytes, scale);
-    bytes.append(kKinds[i % 6], 4);  // the skin, as maps of game 1.32 hold it
-    bytes.push_back(2);
-    bytes.push_back(100);
-    put32(bytes, 0xFFFFFFFF);
-    put32(bytes, 0);
-    put32(bytes, static_cast<uint32_t>(i));
-  }
-  put32(bytes, 0);
-  put32(bytes, 0);
   return bytes;
 }
 
@@ -185,7 +101,8 @@ bool writeArchive(const std::string& path, const std::vector<MapFile>& files) {
 // The generated map; its editor files' total size in *editorBytes.
 bool writeGeneratedMap(const std::string& path, const std::string& corpus, uint64_t* editorBytes) {
   std::vector<MapFile> files;
-  files.push_back({"war3map.doo", doodads()});
+  // Skins: the corpus map's war3map.w3i is one of game 1.32.
+  files.push_back({"war3map.doo", generatedDoodads({kTrees, 0, true, true})});
   std::string map = corpus + "/" + kCorpusMap;
   if (fs::is_directory(map)) {
     for (const auto& entry : fs::directory_iterator(map)) {
@@ -263,9 +180,9 @@ int measureMap(const std::string& w3text, const std::string& title, const std::s
               static_cast<uintmax_t>(original.largest));
   std::string unpacked = dir + "/unpacked";
   std::string back = dir + "/back.w3x";
-  Measure unpack = run({w3text, "unpack", map, unpacked});
+  Measure unpack = runMeasured({w3text, "unpack", map, unpacked}, true);
   Measure pack;
-  if (unpack.ok) pack = run({w3text, "pack", unpacked, back});
+  if (unpack.ok) pack = runMeasured({w3text, "pack", unpacked, back}, true);
   if (!unpack.ok || !pack.ok) return 1;
   long limit = kBaseMemoryKiB + static_cast<long>(2 * original.largest / 1024);
   bool met = true;
@@ -286,14 +203,8 @@ int main(int argc, char** argv) {
   std::string corpus = argc > 3 ? argv[3] : W3TEXT_CORPUS_DIR;
   std::string w3text = binDir + "/w3text";
 
-  std::string pattern = (fs::temp_directory_path() / "map_perftest.XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string dir = name.data();
+  const std::string dir = makeScratchFolder("map_perftest");
+  if (dir.empty()) return 1;
   int status = 0;
 
   std::string largest;
