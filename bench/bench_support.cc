@@ -57,7 +57,7 @@ std::string makeScratchFolder(const char* name) {
 namespace {
 
 // Hands the file's bytes to write a few at a time.
-void generate(const DoodadsSpec& spec, const std::function<void(const void*, std::size_t)>& write) {
+void generate(const GeneratedDoodadsOptions& options, const std::function<void(const void*, std::size_t)>& write) {
   static const char* const kKinds[] = {"LTlt", "ATtr", "BTtw", "ZTtw", "LTbr", "NTtc"};
   auto i32 = [&](int32_t value) {
     unsigned char bytes[4];
@@ -76,29 +76,29 @@ void generate(const DoodadsSpec& spec, const std::function<void(const void*, std
   write("W3do", 4);
   i32(8);
   i32(11);
-  i32(spec.trees);
+  i32(options.trees);
   uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int32_t>(seed >> 8);
   };
-  for (int32_t i = 0; i < spec.trees; ++i) {
+  for (int32_t i = 0; i < options.trees; ++i) {
     write(kKinds[i % 6], 4);
     i32(i % 4);
     f32(static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);  // loc x
     f32(static_cast<float>(next() % (8192 * 64) - 4096 * 64) / 64.0f);  // loc y
     f32(static_cast<float>(next() % (512 * 64)) / 64.0f);               // loc z
-    if (spec.plainReals) {
+    if (options.plainReals) {
       f32(static_cast<float>(next() % 402) / 64.0f);  // angle
     } else {
       f32(static_cast<float>(next() % 6283186) / 1e6f);
     }
-    float scale = spec.plainReals ? static_cast<float>(48 + next() % 48) / 64.0f
+    float scale = options.plainReals ? static_cast<float>(48 + next() % 48) / 64.0f
                                   : 0.8f + static_cast<float>(next() % 400000) / 1e6f;
     f32(scale);
     f32(scale);
     f32(scale);
-    if (spec.skins) write(kKinds[i % 6], 4);
+    if (options.skins) write(kKinds[i % 6], 4);
     u8(2);
     u8(100);
     i32(-1);
@@ -106,8 +106,8 @@ void generate(const DoodadsSpec& spec, const std::function<void(const void*, std
     i32(i);
   }
   i32(0);
-  i32(spec.others);
-  for (int32_t i = 0; i < spec.others; ++i) {
+  i32(options.others);
+  for (int32_t i = 0; i < options.others; ++i) {
     write("D000", 4);
     i32(0);
     i32(next() % 8192 - 4096);
@@ -117,19 +117,19 @@ void generate(const DoodadsSpec& spec, const std::function<void(const void*, std
 
 }  // namespace
 
-std::string generatedDoodads(const DoodadsSpec& spec) {
+std::string generatedDoodads(const GeneratedDoodadsOptions& options) {
   std::string bytes;
-  generate(spec, [&](const void* data, std::size_t size) {
+  generate(options, [&](const void* data, std::size_t size) {
     bytes.append(static_cast<const char*>(data), size);
   });
   return bytes;
 }
 
-bool writeGeneratedDoodads(const std::string& path, const DoodadsSpec& spec) {
+bool writeGeneratedDoodads(const std::string& path, const GeneratedDoodadsOptions& options) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool good = true;
-  generate(spec, [&](const void* data, std::size_t size) {
+  generate(options, [&](const void* data, std::size_t size) {
     good = good && std::fwrite(data, 1, size, file) == size;
   });
   return std::fclose(file) == 0 && good;

@@ -28,14 +28,14 @@ std::string makeScratchFolder(const char* name);
 // 1/64, which six decimals render exactly; otherwise the angles and scales
 // are arbitrary reals. With skins, every tree holds the skin identifier of
 // maps of game 1.32 and later.
-struct DoodadsSpec {
+struct GeneratedDoodadsOptions {
   int32_t trees = 0;
   int32_t others = 0;
   bool plainReals = true;
   bool skins = false;
 };
-std::string generatedDoodads(const DoodadsSpec& spec);
+std::string generatedDoodads(const GeneratedDoodadsOptions& options);
 // The same written to path, a block at a time; false when it cannot be.
-bool writeGeneratedDoodads(const std::string& path, const DoodadsSpec& spec);
+bool writeGeneratedDoodads(const std::string& path, const GeneratedDoodadsOptions& options);
 
 #endif  // BENCH_BENCH_SUPPORT_H_
