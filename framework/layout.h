@@ -87,6 +87,18 @@ struct Entry {
   Condition valid = nullptr;
   const char* validValues = nullptr;
 
+ private:
+  // Defined before the setters below use it: clang cannot evaluate a
+  // member template in a constant expression when its definition follows
+  // the constexpr function that calls it.
+  template <typename T>
+  constexpr Entry with(T Entry::*member, T value) const {
+    Entry copy = *this;
+    copy.*member = value;
+    return copy;
+  }
+
+ public:
   constexpr Entry when(Condition c) const { return with(&Entry::condition, c); }
   constexpr Entry named(const char* n) const { return with(&Entry::name, n); }
   constexpr Entry into(int s) const { return with(&Entry::slot, static_cast<int8_t>(s)); }
@@ -103,14 +115,6 @@ struct Entry {
            kind != EntryKind::kMagic && kind != EntryKind::kChoice;
   }
   constexpr bool isChild() const { return kind == EntryKind::kList || kind == EntryKind::kGroup; }
-
- private:
-  template <typename T>
-  constexpr Entry with(T Entry::*member, T value) const {
-    Entry copy = *this;
-    copy.*member = value;
-    return copy;
-  }
 };
 
 struct Record {
