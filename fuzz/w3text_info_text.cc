@@ -1,0 +1,7 @@
+// w3text tobin: a text to the map information, war3map.w3i.
+#include "fuzz/w3text_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzzW3textText("war3map.w3i", false, data, size);
+  return 0;
+}

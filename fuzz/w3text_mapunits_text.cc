@@ -1,0 +1,7 @@
+// w3text tobin: a text to the placed units, war3mapUnits.doo.
+#include "fuzz/w3text_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzzW3textText("war3mapUnits.doo", false, data, size);
+  return 0;
+}
