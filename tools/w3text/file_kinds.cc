@@ -129,7 +129,9 @@ std::string knownSections() {
 }
 
 std::string defaultTextName(const FileKind& kind, const std::string& binaryPath) {
-  std::string_view name = baseName(binaryPath);
+  // binaryPath is a std::string, so this is paths.h's baseName, which gives
+  // a string of its own: a view of it would outlive the temporary.
+  std::string name = baseName(binaryPath);
   if (sameName(name, kind.binaryName)) return kind.textName;
-  return std::string(name) + ".txt";
+  return name + ".txt";
 }
