@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "framework/message.h"
 #include "tools/w3text/editor_file_names.h"
 #include "tools/w3text/messages.h"
 #include "tools/w3text/mpq_hashes.h"
@@ -65,6 +66,7 @@ bool ArchiveReader::open(const std::string& path) {
     problem_ = stormProblem("cannot open the archive");
     return false;
   }
+  path_ = path;
   if (!readPrefix(path)) return false;
   DWORD size = 0;
   if (!archiveInfo(archive_, SFileMpqHashTableSize, &size) ||
@@ -176,6 +178,11 @@ bool ArchiveReader::extract(const ArchiveFile& file, FILE* output) {
     problem_ = stormProblem("cannot open the file in the archive");
     return false;
   }
+  if (!sectorTableReadable(handle, file)) {
+    SFileCloseFile(handle);
+    SFileSetLocale(0);
+    return false;
+  }
   static char buffer[1 << 16];
   uint64_t copied = 0;
   bool good = true;
@@ -194,4 +201,43 @@ bool ArchiveReader::extract(const ArchiveFile& file, FILE* output) {
   SFileCloseFile(handle);
   SFileSetLocale(0);
   return good;
+}
+
+bool ArchiveReader::sectorTableReadable(void* handle, const ArchiveFile& file) {
+  // Only a compressed file stored in sectors has the table, and a patch
+  // file has more in front of it.
+  if ((file.flags & MPQ_FILE_COMPRESS_MASK) == 0 || (file.flags & MPQ_FILE_SINGLE_UNIT) != 0 ||
+      (file.flags & MPQ_FILE_PATCH_FILE) != 0 || file.size == 0 || sectorSize_ == 0) {
+    return true;
+  }
+  ULONGLONG offset = 0;
+  DWORD key = 0;
+  DWORD needed = 0;
+  if (!SFileGetFileInfo(handle, SFileInfoByteOffset, &offset, sizeof offset, &needed) ||
+      !SFileGetFileInfo(handle, SFileInfoEncryptionKey, &key, sizeof key, &needed)) {
+    return true;
+  }
+  uint32_t first = 0;
+  FILE* archive = std::fopen(path_.c_str(), "rb");
+  bool read = archive && fseeko(archive, static_cast<off_t>(prefix_.size() + offset), SEEK_SET) == 0 &&
+              std::fread(&first, sizeof first, 1, archive) == 1;
+  if (archive) std::fclose(archive);
+  if (!read) return true;  // StormLib tells what it cannot read
+  if ((file.flags & MPQ_FILE_ENCRYPTED) != 0) {
+    // Without a key StormLib finds one that makes the first offset exactly
+    // the table's length, which it reads safely.
+    if (key == 0) return true;
+    decipherMpqWords(std::span<uint32_t>(&first, 1), key - 1);
+  }
+  uint64_t sectors = (file.size - 1) / sectorSize_ + 1;
+  uint64_t length = (sectors + 1) * 4 + ((file.flags & MPQ_FILE_SECTOR_CRC) != 0 ? 4 : 0);
+  // StormLib refuses a table longer by more than 0x400 bytes by itself.
+  if (first > length && first <= length + 0x400 && first % 4 != 0) {
+    problem_ = formatMessage(
+        "the file's sector table in the archive is damaged: it says it is %u bytes long, "
+        "not a whole number of four-byte offsets",
+        first);
+    return false;
+  }
+  return true;
 }

@@ -61,7 +61,8 @@ class ArchiveReader {
   const std::vector<ArchiveFile>& files() const { return files_; }
 
   // Copies the file's bytes to output; false, with problem() set, when
-  // they cannot be read or written.
+  // they cannot be read or written, or when the file's sector table is one
+  // that StormLib cannot read safely (see sectorTableReadable).
   bool extract(const ArchiveFile& file, FILE* output);
 
   const std::string& problem() const { return problem_; }
@@ -69,8 +70,14 @@ class ArchiveReader {
  private:
   bool readPrefix(const std::string& path);
   bool learnNames();
+  // False, with problem() set, when the table of sector offsets in front of
+  // the open file's data says it is longer than its sectors need by a length
+  // that is not a whole number of four-byte offsets: StormLib then reads
+  // that many bytes into a buffer of whole offsets and writes past its end.
+  bool sectorTableReadable(void* handle, const ArchiveFile& file);
 
   void* archive_ = nullptr;
+  std::string path_;
   std::string prefix_;
   int64_t trailingBytes_ = 0;
   uint32_t hashTableSize_ = 0;
