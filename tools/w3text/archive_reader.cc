@@ -21,6 +21,10 @@ constexpr char kAttributes[] = "(attributes)";
 constexpr char kSignature[] = "(signature)";
 // An import list larger than this is not read for names.
 constexpr uint64_t kMaxImportListBytes = 16u << 20;
+// StormLib reads a file stored as one unit whole, into memory of the size
+// the archive claims for it; a larger claim is not read. The editors store
+// files in sectors, which are read a sector at a time.
+constexpr uint64_t kMaxSingleUnitBytes = 64u << 20;
 
 template <typename T>
 bool archiveInfo(HANDLE archive, SFileInfoClass what, T* value) {
@@ -176,6 +180,16 @@ bool ArchiveReader::extract(const ArchiveFile& file, FILE* output) {
   HANDLE handle = nullptr;
   if (!SFileOpenFileEx(archive_, file.name.c_str(), SFILE_OPEN_FROM_MPQ, &handle)) {
     problem_ = stormProblem("cannot open the file in the archive");
+    return false;
+  }
+  if ((file.flags & MPQ_FILE_SINGLE_UNIT) != 0 && file.size > kMaxSingleUnitBytes) {
+    problem_ = formatMessage(
+        "the archive claims %llu bytes for the file, stored in one piece: more than the "
+        "%llu bytes a map file is read with",
+        static_cast<unsigned long long>(file.size),
+        static_cast<unsigned long long>(kMaxSingleUnitBytes));
+    SFileCloseFile(handle);
+    SFileSetLocale(0);
     return false;
   }
   if (!sectorTableReadable(handle, file)) {

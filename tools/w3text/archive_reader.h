@@ -61,8 +61,10 @@ class ArchiveReader {
   const std::vector<ArchiveFile>& files() const { return files_; }
 
   // Copies the file's bytes to output; false, with problem() set, when
-  // they cannot be read or written, or when the file's sector table is one
-  // that StormLib cannot read safely (see sectorTableReadable).
+  // they cannot be read or written, when the archive claims more than
+  // 64 MB for a file stored in one piece (which StormLib would hold whole),
+  // or when the file's sector table is one that StormLib cannot read safely
+  // (see sectorTableReadable).
   bool extract(const ArchiveFile& file, FILE* output);
 
   const std::string& problem() const { return problem_; }

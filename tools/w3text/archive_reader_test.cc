@@ -6,6 +6,7 @@
 
 #include "tests/support.h"
 #include "tools/w3text/archive_test_support.h"
+#include "tools/w3text/mpq_hashes.h"
 
 namespace {
 
@@ -60,6 +61,54 @@ TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
       EXPECT_EQ(reader.problem(),
                 "the file's sector table in the archive is damaged: it says it is 11 bytes "
                 "long, not a whole number of four-byte offsets");
+    }
+  }
+}
+
+// A file stored in one piece is read whole by StormLib into memory of the
+// size the block table claims; a claim of 2 GB is refused before that.
+TEST(ArchiveReader, AHugeFileInOnePieceIsRefused) {
+  ScratchDir dir;
+  const std::string path = dir.file("map.w3x");
+  const std::string info(300, 'i');
+  ASSERT_TRUE(writeTestArchive(path, "", {{"war3map.w3i", info, MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT}},
+                               false, false));
+  std::string bytes = readFile(path);
+  // The header: the block table's offset at 20 and its entry count at 28;
+  // each entry holds the file's offset, stored size, size and flags, and
+  // the table is enciphered.
+  uint32_t tableAt = 0;
+  uint32_t entries = 0;
+  std::memcpy(&tableAt, bytes.data() + 20, 4);
+  std::memcpy(&entries, bytes.data() + 28, 4);
+  ASSERT_EQ(entries, 1u);
+  uint32_t entry[4];
+  std::memcpy(entry, bytes.data() + tableAt, sizeof entry);
+  const uint32_t key = mpqHash("(block table)", MpqHash::kFileKey);
+  decipherMpqWords(entry, key);
+  ASSERT_EQ(entry[2], info.size());
+
+  for (uint32_t claimed : {300u, 0x7FFFFFFFu}) {
+    SCOPED_TRACE(claimed);
+    uint32_t changed[4] = {entry[0], entry[1], claimed, entry[3]};
+    encipherMpqWords(changed, key);
+    std::memcpy(bytes.data() + tableAt, changed, sizeof changed);
+    writeFile(path, bytes);
+    ArchiveReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.problem();
+    ASSERT_EQ(reader.files().size(), 1u);
+    FILE* copy = streamWith("");
+    bool extracted = reader.extract(reader.files()[0], copy);
+    std::string copied = streamContents(copy);
+    std::fclose(copy);
+    if (claimed == 300) {
+      EXPECT_TRUE(extracted) << reader.problem();
+      EXPECT_EQ(copied, info);
+    } else {
+      EXPECT_FALSE(extracted);
+      EXPECT_EQ(reader.problem(),
+                "the archive claims 2147483647 bytes for the file, stored in one piece: more "
+                "than the 67108864 bytes a map file is read with");
     }
   }
 }
