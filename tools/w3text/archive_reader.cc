@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "framework/message.h"
@@ -58,6 +59,48 @@ class TemporaryList {
   std::string path_;
 };
 
+// StormLib allocates the hash and block tables at the sizes the archive's
+// header claims before it reads them (a table that runs past the file's
+// end is read as far as it goes). No map holds more files than this.
+constexpr uint32_t kMaxTableEntries = 1u << 20;
+
+// A claim of the first archive header in the file, where StormLib finds
+// it (at a multiple of 512 bytes, or where a user data header points),
+// of more table entries than kMaxTableEntries; "" when there is none.
+std::string tableClaimProblem(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "";
+  std::string problem;
+  unsigned char header[32];
+  for (off_t at = 0; fseeko(file, at, SEEK_SET) == 0 &&
+                     std::fread(header, 1, sizeof header, file) == sizeof header;
+       at += 512) {
+    if (std::memcmp(header, "MPQ\x1b", 4) == 0) {
+      uint32_t headerOffset = 0;
+      std::memcpy(&headerOffset, header + 8, 4);
+      if (fseeko(file, at + headerOffset, SEEK_SET) != 0 ||
+          std::fread(header, 1, sizeof header, file) != sizeof header) {
+        break;
+      }
+    }
+    if (std::memcmp(header, "MPQ\x1a", 4) != 0) continue;
+    uint32_t hashEntries = 0;
+    uint32_t blockEntries = 0;
+    std::memcpy(&hashEntries, header + 24, 4);
+    std::memcpy(&blockEntries, header + 28, 4);
+    if (hashEntries > kMaxTableEntries || blockEntries > kMaxTableEntries) {
+      bool hash = hashEntries > kMaxTableEntries;
+      problem = formatMessage("the archive's %s table claims %u entries, more than the %u a map "
+                              "holds",
+                              hash ? "hash" : "block", hash ? hashEntries : blockEntries,
+                              kMaxTableEntries);
+    }
+    break;
+  }
+  std::fclose(file);
+  return problem;
+}
+
 }  // namespace
 
 ArchiveReader::~ArchiveReader() {
@@ -65,6 +108,8 @@ ArchiveReader::~ArchiveReader() {
 }
 
 bool ArchiveReader::open(const std::string& path) {
+  problem_ = tableClaimProblem(path);
+  if (!problem_.empty()) return false;
   if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive_)) {
     archive_ = nullptr;
     problem_ = stormProblem("cannot open the archive");

@@ -43,7 +43,9 @@ class ArchiveReader {
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
   // Opens the archive read-only and learns its files' names. False, with
-  // problem() set, when it is not an archive StormLib reads.
+  // problem() set, when it is not an archive StormLib reads, or when its
+  // header claims tables of more than 2^20 entries (which StormLib would
+  // allocate before reading them).
   bool open(const std::string& path);
 
   // The bytes in front of the archive: the 512-byte map header.

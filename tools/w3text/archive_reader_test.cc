@@ -112,3 +112,39 @@ TEST(ArchiveReader, AHugeFileInOnePieceIsRefused) {
     }
   }
 }
+
+// StormLib allocates the hash and block tables at the sizes the header
+// claims before reading them: a claim of 50 million hash entries made it
+// ask for 768 MB (found by fuzz_w3text_check_archive). Claims of more than
+// 2^20 entries are refused before the library opens the archive.
+TEST(ArchiveReader, HugeTableClaimsAreRefused) {
+  ScratchDir dir;
+  const std::string path = dir.file("map.w3x");
+  const std::string prefix(512, 'h');
+  ASSERT_TRUE(writeTestArchive(path, prefix, {{"war3map.w3i", "info"}}, false, false));
+  const std::string archive = readFile(path);
+  struct Case {
+    // Offset in the header: 24 the hash table's entries, 28 the block
+    // table's.
+    int field;
+    uint32_t claimed;
+    const char* problem;  // "" when the archive opens
+  };
+  const Case cases[] = {
+      // A table cut short by the file's end is read as far as it goes.
+      {24, 1u << 20, ""},
+      {24, 0x3000000,
+       "the archive's hash table claims 50331648 entries, more than the 1048576 a map holds"},
+      {28, 0xFFFFFFFF,
+       "the archive's block table claims 4294967295 entries, more than the 1048576 a map holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.claimed);
+    std::string bytes = archive;
+    std::memcpy(bytes.data() + 512 + c.field, &c.claimed, 4);
+    writeFile(path, bytes);
+    ArchiveReader reader;
+    EXPECT_EQ(reader.open(path), *c.problem == '\0');
+    EXPECT_EQ(reader.problem(), c.problem);
+  }
+}
