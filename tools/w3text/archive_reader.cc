@@ -64,10 +64,96 @@ class TemporaryList {
 // end is read as far as it goes). No map holds more files than this.
 constexpr uint32_t kMaxTableEntries = 1u << 20;
 
-// A claim of the first archive header in the file, where StormLib finds
-// it (at a multiple of 512 bytes, or where a user data header points),
-// of more table entries than kMaxTableEntries; "" when there is none.
-std::string tableClaimProblem(const std::string& path) {
+// Whether StormLib reads the file through a table of sector offsets in
+// front of its data: a compressed file stored in sectors (a patch file has
+// more in front).
+bool hasSectorTable(uint64_t size, uint32_t flags, uint32_t sectorSize) {
+  return (flags & MPQ_FILE_COMPRESS_MASK) != 0 && (flags & MPQ_FILE_SINGLE_UNIT) == 0 &&
+         (flags & MPQ_FILE_PATCH_FILE) == 0 && size != 0 && sectorSize != 0;
+}
+
+// "is damaged: ..." for a table of sector offsets whose first offset
+// (deciphered) is first, or "". The table may say by that offset that it is
+// longer than the sectors need (extra words some archives carry); StormLib
+// then reads that many bytes into a buffer of whole four-byte offsets, and
+// writes past its end when the length is not a multiple of four. It
+// refuses a table longer by more than 0x400 bytes by itself.
+std::string sectorTableProblem(uint32_t first, uint64_t size, uint32_t flags,
+                               uint32_t sectorSize) {
+  if (!hasSectorTable(size, flags, sectorSize)) return "";
+  uint64_t sectors = (size - 1) / sectorSize + 1;
+  uint64_t length = (sectors + 1) * 4 + ((flags & MPQ_FILE_SECTOR_CRC) != 0 ? 4 : 0);
+  if (first > length && first <= length + 0x400 && first % 4 != 0) {
+    return formatMessage("is damaged: it says it is %u bytes long, not a whole number of "
+                         "four-byte offsets",
+                         first);
+  }
+  return "";
+}
+
+// Up to count words at offset of file: fewer when the file ends first.
+std::vector<uint32_t> readWords(FILE* file, off_t offset, uint32_t count) {
+  std::vector<uint32_t> words(count);
+  std::size_t got = fseeko(file, offset, SEEK_SET) == 0
+                        ? std::fread(words.data(), sizeof(uint32_t), words.size(), file)
+                        : 0;
+  words.resize(got);
+  return words;
+}
+
+// The files that StormLib reads while it opens the archive, before w3text
+// can look at them.
+constexpr const char* kOpeningFiles[] = {"(listfile)", "(attributes)"};
+
+// The problem of the sector tables of the opening files, found through the
+// tables of the header at archive (header: its first 32 bytes), or "".
+std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* header) {
+  uint16_t sectorShift = 0;
+  uint32_t hashAt = 0;
+  uint32_t blockAt = 0;
+  uint32_t hashEntries = 0;
+  uint32_t blockEntries = 0;
+  std::memcpy(&sectorShift, header + 14, 2);
+  std::memcpy(&hashAt, header + 16, 4);
+  std::memcpy(&blockAt, header + 20, 4);
+  std::memcpy(&hashEntries, header + 24, 4);
+  std::memcpy(&blockEntries, header + 28, 4);
+  if (sectorShift > 22) return "";  // StormLib refuses it
+  const uint32_t sectorSize = 512u << sectorShift;
+  std::vector<uint32_t> hashes = readWords(file, archive + hashAt, hashEntries * 4);
+  std::vector<uint32_t> blocks = readWords(file, archive + blockAt, blockEntries * 4);
+  decipherMpqWords(hashes, kHashTableKey);
+  decipherMpqWords(blocks, mpqHash("(block table)", MpqHash::kFileKey));
+  for (const char* name : kOpeningFiles) {
+    const uint32_t nameA = mpqHash(name, MpqHash::kNameA);
+    const uint32_t nameB = mpqHash(name, MpqHash::kNameB);
+    for (std::size_t slot = 0; slot + 4 <= hashes.size(); slot += 4) {
+      uint32_t block = hashes[slot + 3];
+      if (hashes[slot] != nameA || hashes[slot + 1] != nameB || block >= blocks.size() / 4) {
+        continue;
+      }
+      const uint32_t* entry = &blocks[block * 4];  // offset, stored size, size, flags
+      std::vector<uint32_t> first = readWords(file, archive + entry[0], 1);
+      if (first.empty()) continue;
+      if ((entry[3] & MPQ_FILE_ENCRYPTED) != 0) {
+        uint32_t key = mpqHash(name, MpqHash::kFileKey);
+        if ((entry[3] & MPQ_FILE_FIX_KEY) != 0) key = (key + entry[0]) ^ entry[2];
+        decipherMpqWords(first, key - 1);
+      }
+      std::string problem = sectorTableProblem(first[0], entry[2], entry[3], sectorSize);
+      if (!problem.empty()) {
+        return std::string("the sector table of the archive's ") + name + " " + problem;
+      }
+    }
+  }
+  return "";
+}
+
+// What the first archive header in the file (where StormLib finds it: at
+// a multiple of 512 bytes, or where a user data header points) claims that
+// StormLib cannot open safely: more table entries than kMaxTableEntries,
+// or an opening file with a sector table it overruns; "" when nothing.
+std::string headerProblem(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return "";
   std::string problem;
@@ -94,6 +180,9 @@ std::string tableClaimProblem(const std::string& path) {
                               "holds",
                               hash ? "hash" : "block", hash ? hashEntries : blockEntries,
                               kMaxTableEntries);
+    } else {
+      off_t archive = ftello(file) - static_cast<off_t>(sizeof header);
+      problem = openingFilesProblem(file, archive, header);
     }
     break;
   }
@@ -108,7 +197,7 @@ ArchiveReader::~ArchiveReader() {
 }
 
 bool ArchiveReader::open(const std::string& path) {
-  problem_ = tableClaimProblem(path);
+  problem_ = headerProblem(path);
   if (!problem_.empty()) return false;
   if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive_)) {
     archive_ = nullptr;
@@ -263,12 +352,7 @@ bool ArchiveReader::extract(const ArchiveFile& file, FILE* output) {
 }
 
 bool ArchiveReader::sectorTableReadable(void* handle, const ArchiveFile& file) {
-  // Only a compressed file stored in sectors has the table, and a patch
-  // file has more in front of it.
-  if ((file.flags & MPQ_FILE_COMPRESS_MASK) == 0 || (file.flags & MPQ_FILE_SINGLE_UNIT) != 0 ||
-      (file.flags & MPQ_FILE_PATCH_FILE) != 0 || file.size == 0 || sectorSize_ == 0) {
-    return true;
-  }
+  if (!hasSectorTable(file.size, file.flags, sectorSize_)) return true;
   ULONGLONG offset = 0;
   DWORD key = 0;
   DWORD needed = 0;
@@ -276,27 +360,17 @@ bool ArchiveReader::sectorTableReadable(void* handle, const ArchiveFile& file) {
       !SFileGetFileInfo(handle, SFileInfoEncryptionKey, &key, sizeof key, &needed)) {
     return true;
   }
-  uint32_t first = 0;
+  // Without a key StormLib finds one that makes the first offset exactly
+  // the table's length, which it reads safely.
+  if ((file.flags & MPQ_FILE_ENCRYPTED) != 0 && key == 0) return true;
   FILE* archive = std::fopen(path_.c_str(), "rb");
-  bool read = archive && fseeko(archive, static_cast<off_t>(prefix_.size() + offset), SEEK_SET) == 0 &&
-              std::fread(&first, sizeof first, 1, archive) == 1;
-  if (archive) std::fclose(archive);
-  if (!read) return true;  // StormLib tells what it cannot read
-  if ((file.flags & MPQ_FILE_ENCRYPTED) != 0) {
-    // Without a key StormLib finds one that makes the first offset exactly
-    // the table's length, which it reads safely.
-    if (key == 0) return true;
-    decipherMpqWords(std::span<uint32_t>(&first, 1), key - 1);
-  }
-  uint64_t sectors = (file.size - 1) / sectorSize_ + 1;
-  uint64_t length = (sectors + 1) * 4 + ((file.flags & MPQ_FILE_SECTOR_CRC) != 0 ? 4 : 0);
-  // StormLib refuses a table longer by more than 0x400 bytes by itself.
-  if (first > length && first <= length + 0x400 && first % 4 != 0) {
-    problem_ = formatMessage(
-        "the file's sector table in the archive is damaged: it says it is %u bytes long, "
-        "not a whole number of four-byte offsets",
-        first);
-    return false;
-  }
-  return true;
+  if (!archive) return true;  // StormLib tells what it cannot read
+  std::vector<uint32_t> first = readWords(archive, static_cast<off_t>(prefix_.size() + offset), 1);
+  std::fclose(archive);
+  if (first.empty()) return true;
+  if ((file.flags & MPQ_FILE_ENCRYPTED) != 0) decipherMpqWords(first, key - 1);
+  problem_ = sectorTableProblem(first[0], file.size, file.flags, sectorSize_);
+  if (problem_.empty()) return true;
+  problem_ = "the file's sector table " + problem_;
+  return false;
 }

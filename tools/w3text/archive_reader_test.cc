@@ -10,58 +10,94 @@
 
 namespace {
 
-// The offset in the archive at path of the named file's data, where a
-// compressed file stored in sectors starts with its table of sector offsets.
-uint64_t dataOffset(const std::string& path, const char* name) {
+// Where the named file's data starts in the archive at path (a compressed
+// file stored in sectors starts with its table of sector offsets), and the
+// key it is enciphered with (0: it is not).
+struct StoredFile {
+  uint64_t offset = 0;
+  uint32_t key = 0;
+};
+StoredFile storedFile(const std::string& path, const char* name) {
   HANDLE archive = nullptr;
   HANDLE file = nullptr;
-  ULONGLONG offset = 0;
+  StoredFile stored;
+  DWORD flags = 0;
   DWORD needed = 0;
   EXPECT_TRUE(SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive));
   EXPECT_TRUE(SFileOpenFileEx(archive, name, SFILE_OPEN_FROM_MPQ, &file));
-  EXPECT_TRUE(SFileGetFileInfo(file, SFileInfoByteOffset, &offset, sizeof offset, &needed));
+  EXPECT_TRUE(SFileGetFileInfo(file, SFileInfoByteOffset, &stored.offset, sizeof stored.offset,
+                               &needed));
+  EXPECT_TRUE(SFileGetFileInfo(file, SFileInfoFlags, &flags, sizeof flags, &needed));
+  if (flags & MPQ_FILE_ENCRYPTED) {
+    EXPECT_TRUE(SFileGetFileInfo(file, SFileInfoEncryptionKey, &stored.key, sizeof stored.key,
+                                 &needed));
+  }
   SFileCloseFile(file);
   SFileCloseArchive(archive);
-  return offset;
+  return stored;
+}
+
+// The first sector offset of the stored file, deciphered, and a copy of
+// bytes with it replaced by first.
+uint32_t firstOffset(const std::string& bytes, const StoredFile& stored) {
+  uint32_t first = 0;
+  std::memcpy(&first, bytes.data() + stored.offset, 4);
+  if (stored.key != 0) decipherMpqWords(std::span<uint32_t>(&first, 1), stored.key - 1);
+  return first;
+}
+std::string withFirstOffset(std::string bytes, const StoredFile& stored, uint32_t first) {
+  if (stored.key != 0) encipherMpqWords(std::span<uint32_t>(&first, 1), stored.key - 1);
+  std::memcpy(bytes.data() + stored.offset, &first, 4);
+  return bytes;
 }
 
 }  // namespace
 
 // A sector table whose first offset says it is longer than the sectors need
 // by a length that is not a whole number of offsets made StormLib read past
-// the end of its buffer (found by fuzz_w3text_check_archive). The file is
-// refused before the library reads it; the same archive intact reads.
+// the end of its buffer (found by fuzz_w3text_check_archive): in a map file
+// as it is copied out, and in the archive's (listfile), which the library
+// reads while it opens the archive. Either is refused before the library
+// reads it; the same archive intact reads.
 TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
   ScratchDir dir;
   const std::string path = dir.file("map.w3x");
   const std::string info(300, 'i');
-  ASSERT_TRUE(writeTestArchive(path, "", {{"war3map.w3i", info}}, false, false));
-  uint64_t at = dataOffset(path, "war3map.w3i");
-  std::string bytes = readFile(path);
-  uint32_t first = 0;
-  std::memcpy(&first, bytes.data() + at, 4);
-  ASSERT_EQ(first, 8u);  // one sector: its start and its end
+  ASSERT_TRUE(writeTestArchive(path, "", {{"war3map.w3i", info}}, true, false));
+  const std::string intact = readFile(path);
+  const StoredFile infoFile = storedFile(path, "war3map.w3i");
+  const StoredFile listFile = storedFile(path, "(listfile)");
+  ASSERT_EQ(firstOffset(intact, infoFile), 8u);  // one sector: its start and its end
+  ASSERT_EQ(firstOffset(intact, listFile), 8u);
 
-  for (uint32_t written : {8u, 11u}) {
-    SCOPED_TRACE(written);
-    std::memcpy(bytes.data() + at, &written, 4);
-    writeFile(path, bytes);
+  {
+    writeFile(path, intact);
     ArchiveReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.problem();
-    ASSERT_EQ(reader.files().size(), 1u);
+    ASSERT_EQ(reader.files().size(), 2u);  // war3map.w3i and (listfile)
     FILE* copy = streamWith("");
-    bool extracted = reader.extract(reader.files()[0], copy);
-    std::string copied = streamContents(copy);
+    EXPECT_TRUE(reader.extract(reader.files()[0], copy)) << reader.problem();
+    EXPECT_EQ(streamContents(copy), info);
     std::fclose(copy);
-    if (written == 8) {
-      EXPECT_TRUE(extracted) << reader.problem();
-      EXPECT_EQ(copied, info);
-    } else {
-      EXPECT_FALSE(extracted);
-      EXPECT_EQ(reader.problem(),
-                "the file's sector table in the archive is damaged: it says it is 11 bytes "
-                "long, not a whole number of four-byte offsets");
-    }
+  }
+  {
+    writeFile(path, withFirstOffset(intact, infoFile, 11));
+    ArchiveReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.problem();
+    FILE* copy = streamWith("");
+    EXPECT_FALSE(reader.extract(reader.files()[0], copy));
+    std::fclose(copy);
+    EXPECT_EQ(reader.problem(),
+              "the file's sector table is damaged: it says it is 11 bytes long, not a whole "
+              "number of four-byte offsets");
+  }
+  {
+    writeFile(path, withFirstOffset(intact, listFile, 11));
+    ArchiveReader reader;
+    EXPECT_FALSE(reader.open(path));
+    EXPECT_EQ(reader.problem(),
+              "the sector table of the archive's (listfile) is damaged: it says it is 11 bytes "
+              "long, not a whole number of four-byte offsets");
   }
 }
 
