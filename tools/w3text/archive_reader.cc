@@ -105,6 +105,11 @@ std::vector<uint32_t> readWords(FILE* file, off_t offset, uint32_t count) {
 // can look at them.
 constexpr const char* kOpeningFiles[] = {"(listfile)", "(attributes)"};
 
+// StormLib takes the sector size of a file's pieces as 512 << shift in 32
+// bits, holds a sector in memory and divides by its size: a shift of 23 or
+// more makes it 0. The editors use 3 (4096 bytes); 15 gives 16 MB.
+constexpr uint16_t kMaxSectorShift = 15;
+
 // The problem of the sector tables of the opening files, found through the
 // tables of the header at archive (header: its first 32 bytes), or "".
 std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* header) {
@@ -118,7 +123,6 @@ std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* 
   std::memcpy(&blockAt, header + 20, 4);
   std::memcpy(&hashEntries, header + 24, 4);
   std::memcpy(&blockEntries, header + 28, 4);
-  if (sectorShift > 22) return "";  // StormLib refuses it
   const uint32_t sectorSize = 512u << sectorShift;
   std::vector<uint32_t> hashes = readWords(file, archive + hashAt, hashEntries * 4);
   std::vector<uint32_t> blocks = readWords(file, archive + blockAt, blockEntries * 4);
@@ -151,8 +155,9 @@ std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* 
 
 // What the first archive header in the file (where StormLib finds it: at
 // a multiple of 512 bytes, or where a user data header points) claims that
-// StormLib cannot open safely: more table entries than kMaxTableEntries,
-// or an opening file with a sector table it overruns; "" when nothing.
+// StormLib cannot open safely: sectors larger than kMaxSectorShift
+// allows, more table entries than kMaxTableEntries, or an opening file
+// with a sector table it overruns; "" when nothing.
 std::string headerProblem(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return "";
@@ -170,6 +175,14 @@ std::string headerProblem(const std::string& path) {
       }
     }
     if (std::memcmp(header, "MPQ\x1a", 4) != 0) continue;
+    uint16_t sectorShift = 0;
+    std::memcpy(&sectorShift, header + 14, 2);
+    if (sectorShift > kMaxSectorShift) {
+      problem = formatMessage("the archive's header gives sectors of 512 << %u bytes, more than "
+                              "the 512 << %u a map is read with",
+                              sectorShift, kMaxSectorShift);
+      break;
+    }
     uint32_t hashEntries = 0;
     uint32_t blockEntries = 0;
     std::memcpy(&hashEntries, header + 24, 4);

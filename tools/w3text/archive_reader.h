@@ -44,8 +44,10 @@ class ArchiveReader {
 
   // Opens the archive read-only and learns its files' names. False, with
   // problem() set, when it is not an archive StormLib reads, or when its
-  // header claims tables of more than 2^20 entries (which StormLib would
-  // allocate before reading them).
+  // header claims what the library cannot open safely: sectors of more
+  // than 16 MB, tables of more than 2^20 entries (which it would allocate
+  // before reading them), or a damaged sector table of the (listfile) or
+  // (attributes) that it reads while opening.
   bool open(const std::string& path);
 
   // The bytes in front of the archive: the 512-byte map header.

@@ -149,24 +149,28 @@ TEST(ArchiveReader, AHugeFileInOnePieceIsRefused) {
   }
 }
 
-// StormLib allocates the hash and block tables at the sizes the header
-// claims before reading them: a claim of 50 million hash entries made it
-// ask for 768 MB (found by fuzz_w3text_check_archive). Claims of more than
-// 2^20 entries are refused before the library opens the archive.
-TEST(ArchiveReader, HugeTableClaimsAreRefused) {
+// What the header claims is refused before StormLib opens the archive when
+// the library cannot take it: a claim of 50 million hash entries made it
+// ask for 768 MB (it allocates the tables at the sizes claimed before
+// reading them), and a sector size shift of 23 made it divide by a sector
+// size of 0 (both found by fuzz_w3text_check_archive).
+TEST(ArchiveReader, HeaderClaimsNoMapMakesAreRefused) {
   ScratchDir dir;
   const std::string path = dir.file("map.w3x");
   const std::string prefix(512, 'h');
   ASSERT_TRUE(writeTestArchive(path, prefix, {{"war3map.w3i", "info"}}, false, false));
   const std::string archive = readFile(path);
   struct Case {
-    // Offset in the header: 24 the hash table's entries, 28 the block
-    // table's.
+    // Offset in the header: 14 the sector size shift (two bytes), 24 the
+    // hash table's entries, 28 the block table's.
     int field;
     uint32_t claimed;
     const char* problem;  // "" when the archive opens
   };
   const Case cases[] = {
+      {14, 15, ""},
+      {14, 23, "the archive's header gives sectors of 512 << 23 bytes, more than the 512 << 15 "
+               "a map is read with"},
       // A table cut short by the file's end is read as far as it goes.
       {24, 1u << 20, ""},
       {24, 0x3000000,
@@ -175,9 +179,9 @@ TEST(ArchiveReader, HugeTableClaimsAreRefused) {
        "the archive's block table claims 4294967295 entries, more than the 1048576 a map holds"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.claimed);
+    SCOPED_TRACE(c.problem);
     std::string bytes = archive;
-    std::memcpy(bytes.data() + 512 + c.field, &c.claimed, 4);
+    std::memcpy(bytes.data() + 512 + c.field, &c.claimed, c.field == 14 ? 2 : 4);
     writeFile(path, bytes);
     ArchiveReader reader;
     EXPECT_EQ(reader.open(path), *c.problem == '\0');
