@@ -23,8 +23,9 @@ constexpr char kSignature[] = "(signature)";
 // An import list larger than this is not read for names.
 constexpr uint64_t kMaxImportListBytes = 16u << 20;
 // StormLib reads a file stored as one unit whole, into memory of the size
-// the archive claims for it; a larger claim is not read. The editors store
-// files in sectors, which are read a sector at a time.
+// the archive claims for it, and so it reads the archive's (listfile) and
+// (attributes); a larger claim is not read. The editors store files in
+// sectors, which are read a sector at a time.
 constexpr uint64_t kMaxSingleUnitBytes = 64u << 20;
 
 template <typename T>
@@ -137,6 +138,13 @@ std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* 
         continue;
       }
       const uint32_t* entry = &blocks[block * 4];  // offset, stored size, size, flags
+      // The library reads these files whole.
+      if ((entry[3] & MPQ_FILE_EXISTS) != 0 && entry[2] > kMaxSingleUnitBytes) {
+        return formatMessage("the archive claims %u bytes for its %s: more than the %llu bytes "
+                             "a map file is read with",
+                             entry[2], name,
+                             static_cast<unsigned long long>(kMaxSingleUnitBytes));
+      }
       std::vector<uint32_t> first = readWords(file, archive + entry[0], 1);
       if (first.empty()) continue;
       if ((entry[3] & MPQ_FILE_ENCRYPTED) != 0) {

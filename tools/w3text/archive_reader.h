@@ -46,8 +46,8 @@ class ArchiveReader {
   // problem() set, when it is not an archive StormLib reads, or when its
   // header claims what the library cannot open safely: sectors of more
   // than 16 MB, tables of more than 2^20 entries (which it would allocate
-  // before reading them), or a damaged sector table of the (listfile) or
-  // (attributes) that it reads while opening.
+  // before reading them), or a (listfile) or (attributes), which it reads
+  // whole while opening, of more than 64 MB or with a damaged sector table.
   bool open(const std::string& path);
 
   // The bytes in front of the archive: the 512-byte map header.

@@ -102,13 +102,16 @@ TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
 }
 
 // A file stored in one piece is read whole by StormLib into memory of the
-// size the block table claims; a claim of 2 GB is refused before that.
+// size the block table claims, and so are the archive's (listfile) and
+// (attributes) while it opens the archive (a claim of 1.8 GB for the
+// latter was found by fuzz_w3text_check_archive); a claim of 2 GB is
+// refused before that.
 TEST(ArchiveReader, AHugeFileInOnePieceIsRefused) {
   ScratchDir dir;
   const std::string path = dir.file("map.w3x");
   const std::string info(300, 'i');
-  ASSERT_TRUE(writeTestArchive(path, "", {{"war3map.w3i", info, MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT}},
-                               false, false));
+  ASSERT_TRUE(writeTestArchive(
+      path, "", {{"war3map.w3i", info, MPQ_FILE_COMPRESS | MPQ_FILE_SINGLE_UNIT}}, true, false));
   std::string bytes = readFile(path);
   // The header: the block table's offset at 20 and its entry count at 28;
   // each entry holds the file's offset, stored size, size and flags, and
@@ -117,22 +120,38 @@ TEST(ArchiveReader, AHugeFileInOnePieceIsRefused) {
   uint32_t entries = 0;
   std::memcpy(&tableAt, bytes.data() + 20, 4);
   std::memcpy(&entries, bytes.data() + 28, 4);
-  ASSERT_EQ(entries, 1u);
-  uint32_t entry[4];
+  ASSERT_EQ(entries, 2u);  // war3map.w3i, (listfile)
+  uint32_t entry[8];
   std::memcpy(entry, bytes.data() + tableAt, sizeof entry);
   const uint32_t key = mpqHash("(block table)", MpqHash::kFileKey);
   decipherMpqWords(entry, key);
   ASSERT_EQ(entry[2], info.size());
+  {
+    uint32_t changed[8];
+    std::memcpy(changed, entry, sizeof changed);
+    changed[6] = 0x7FFFFFFF;  // the (listfile)'s size
+    encipherMpqWords(changed, key);
+    std::string damaged = bytes;
+    std::memcpy(damaged.data() + tableAt, changed, sizeof changed);
+    writeFile(path, damaged);
+    ArchiveReader reader;
+    EXPECT_FALSE(reader.open(path));
+    EXPECT_EQ(reader.problem(),
+              "the archive claims 2147483647 bytes for its (listfile): more than the 67108864 "
+              "bytes a map file is read with");
+  }
 
   for (uint32_t claimed : {300u, 0x7FFFFFFFu}) {
     SCOPED_TRACE(claimed);
-    uint32_t changed[4] = {entry[0], entry[1], claimed, entry[3]};
+    uint32_t changed[8];
+    std::memcpy(changed, entry, sizeof changed);
+    changed[2] = claimed;
     encipherMpqWords(changed, key);
     std::memcpy(bytes.data() + tableAt, changed, sizeof changed);
     writeFile(path, bytes);
     ArchiveReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.problem();
-    ASSERT_EQ(reader.files().size(), 1u);
+    ASSERT_EQ(reader.files().size(), 2u);
     FILE* copy = streamWith("");
     bool extracted = reader.extract(reader.files()[0], copy);
     std::string copied = streamContents(copy);
