@@ -111,9 +111,16 @@ constexpr const char* kOpeningFiles[] = {"(listfile)", "(attributes)"};
 // more makes it 0. The editors use 3 (4096 bytes); 15 gives 16 MB.
 constexpr uint16_t kMaxSectorShift = 15;
 
-// The problem of the sector tables of the opening files, found through the
-// tables of the header at archive (header: its first 32 bytes), or "".
-std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* header) {
+// The problem of the files that the tables of the header at archive
+// (header: its first 32 bytes) list, or "". StormLib reads some of them
+// before w3text can look at them: the (listfile) and (attributes) whole
+// while it opens the archive, and the first bytes of each file it has no
+// name for while it lists them (to guess an extension), which reads a
+// file stored in one piece whole. The editors' files are named by w3text's
+// list and left to extract(). A sector table is checked when the file is
+// not enciphered or its name is known; StormLib finds the key of another
+// enciphered file by the table's exact length, which it reads safely.
+std::string storedFilesProblem(FILE* file, off_t archive, const unsigned char* header) {
   uint16_t sectorShift = 0;
   uint32_t hashAt = 0;
   uint32_t blockAt = 0;
@@ -129,33 +136,57 @@ std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* 
   std::vector<uint32_t> blocks = readWords(file, archive + blockAt, blockEntries * 4);
   decipherMpqWords(hashes, kHashTableKey);
   decipherMpqWords(blocks, mpqHash("(block table)", MpqHash::kFileKey));
-  for (const char* name : kOpeningFiles) {
+  const std::size_t blockCount = blocks.size() / 4;
+
+  std::vector<std::string> names(kOpeningFiles, kOpeningFiles + std::size(kOpeningFiles));
+  for (const std::string& name : editorFileNames()) names.push_back(name);
+  std::vector<const std::string*> blockNames(blockCount, nullptr);
+  for (const std::string& name : names) {
     const uint32_t nameA = mpqHash(name, MpqHash::kNameA);
     const uint32_t nameB = mpqHash(name, MpqHash::kNameB);
     for (std::size_t slot = 0; slot + 4 <= hashes.size(); slot += 4) {
-      uint32_t block = hashes[slot + 3];
-      if (hashes[slot] != nameA || hashes[slot + 1] != nameB || block >= blocks.size() / 4) {
-        continue;
+      if (hashes[slot] == nameA && hashes[slot + 1] == nameB && hashes[slot + 3] < blockCount) {
+        blockNames[hashes[slot + 3]] = &name;
       }
-      const uint32_t* entry = &blocks[block * 4];  // offset, stored size, size, flags
-      // The library reads these files whole.
-      if ((entry[3] & MPQ_FILE_EXISTS) != 0 && entry[2] > kMaxSingleUnitBytes) {
-        return formatMessage("the archive claims %u bytes for its %s: more than the %llu bytes "
-                             "a map file is read with",
-                             entry[2], name,
-                             static_cast<unsigned long long>(kMaxSingleUnitBytes));
-      }
-      std::vector<uint32_t> first = readWords(file, archive + entry[0], 1);
-      if (first.empty()) continue;
-      if ((entry[3] & MPQ_FILE_ENCRYPTED) != 0) {
-        uint32_t key = mpqHash(name, MpqHash::kFileKey);
-        if ((entry[3] & MPQ_FILE_FIX_KEY) != 0) key = (key + entry[0]) ^ entry[2];
-        decipherMpqWords(first, key - 1);
-      }
-      std::string problem = sectorTableProblem(first[0], entry[2], entry[3], sectorSize);
-      if (!problem.empty()) {
-        return std::string("the sector table of the archive's ") + name + " " + problem;
-      }
+    }
+  }
+
+  for (std::size_t block = 0; block < blockCount; ++block) {
+    const uint32_t* entry = &blocks[block * 4];  // offset, stored size, size, flags
+    if ((entry[3] & MPQ_FILE_EXISTS) == 0) continue;
+    const std::string* name = blockNames[block];
+    // "its (listfile)", "file 3 of its block table"
+    const std::string which = name ? "its " + *name
+                                   : formatMessage("file %zu of its block table", block);
+    bool opening = name && std::find(std::begin(kOpeningFiles), std::end(kOpeningFiles),
+                                     *name) != std::end(kOpeningFiles);
+    // An editor's file is named by w3text's own list and read only when it
+    // is copied out, where extract() checks it.
+    if (name && !opening) continue;
+    if ((opening || (entry[3] & MPQ_FILE_SINGLE_UNIT) != 0) && entry[2] > kMaxSingleUnitBytes) {
+      return formatMessage("the archive claims %u bytes for %s: more than the %llu bytes a map "
+                           "file is read with",
+                           entry[2], which.c_str(),
+                           static_cast<unsigned long long>(kMaxSingleUnitBytes));
+    }
+    if (!hasSectorTable(entry[2], entry[3], sectorSize)) continue;
+    if ((entry[3] & MPQ_FILE_ENCRYPTED) != 0 && !name) continue;
+    std::vector<uint32_t> first = readWords(file, archive + entry[0], 1);
+    if (first.empty()) continue;
+    if ((entry[3] & MPQ_FILE_ENCRYPTED) != 0) {
+      // The key of the name without its folders.
+      std::size_t slash = name->rfind('\\');
+      uint32_t key = mpqHash(slash == std::string::npos ? *name : name->substr(slash + 1),
+                             MpqHash::kFileKey);
+      if ((entry[3] & MPQ_FILE_FIX_KEY) != 0) key = (key + entry[0]) ^ entry[2];
+      decipherMpqWords(first, key - 1);
+    }
+    std::string problem = sectorTableProblem(first[0], entry[2], entry[3], sectorSize);
+    if (!problem.empty()) {
+      return "the sector table of " +
+             (name ? "the archive's " + *name
+                   : formatMessage("file %zu of the archive's block table", block)) +
+             " " + problem;
     }
   }
   return "";
@@ -164,8 +195,8 @@ std::string openingFilesProblem(FILE* file, off_t archive, const unsigned char* 
 // What the first archive header in the file (where StormLib finds it: at
 // a multiple of 512 bytes, or where a user data header points) claims that
 // StormLib cannot open safely: sectors larger than kMaxSectorShift
-// allows, more table entries than kMaxTableEntries, or an opening file
-// with a sector table it overruns; "" when nothing.
+// allows, more table entries than kMaxTableEntries, or a file it reads
+// while opening or listing that it cannot read safely; "" when nothing.
 std::string headerProblem(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return "";
@@ -203,7 +234,7 @@ std::string headerProblem(const std::string& path) {
                               kMaxTableEntries);
     } else {
       off_t archive = ftello(file) - static_cast<off_t>(sizeof header);
-      problem = openingFilesProblem(file, archive, header);
+      problem = storedFilesProblem(file, archive, header);
     }
     break;
   }

@@ -56,9 +56,10 @@ std::string withFirstOffset(std::string bytes, const StoredFile& stored, uint32_
 // A sector table whose first offset says it is longer than the sectors need
 // by a length that is not a whole number of offsets made StormLib read past
 // the end of its buffer (found by fuzz_w3text_check_archive): in a map file
-// as it is copied out, and in the archive's (listfile), which the library
-// reads while it opens the archive. Either is refused before the library
-// reads it; the same archive intact reads.
+// as it is copied out, in the archive's (listfile), which the library reads
+// while it opens the archive, and in a file without a name, which it reads
+// while it lists the files. Each is refused before the library reads it;
+// the same archive intact reads.
 TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
   ScratchDir dir;
   const std::string path = dir.file("map.w3x");
@@ -99,6 +100,16 @@ TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
               "the sector table of the archive's (listfile) is damaged: it says it is 11 bytes "
               "long, not a whole number of four-byte offsets");
   }
+  // A file no list names: StormLib reads its first bytes while it lists the
+  // files, to give it a name with an extension.
+  ASSERT_TRUE(writeTestArchive(path, "", {{"unnamed.bin", info}}, false, false));
+  const StoredFile unnamed = storedFile(path, "unnamed.bin");
+  writeFile(path, withFirstOffset(readFile(path), unnamed, 11));
+  ArchiveReader reader;
+  EXPECT_FALSE(reader.open(path));
+  EXPECT_EQ(reader.problem(),
+            "the sector table of file 0 of the archive's block table is damaged: it says it is "
+            "11 bytes long, not a whole number of four-byte offsets");
 }
 
 // A file stored in one piece is read whole by StormLib into memory of the
