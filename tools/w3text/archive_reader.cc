@@ -116,9 +116,10 @@ constexpr uint16_t kMaxSectorShift = 15;
 // before w3text can look at them: the (listfile) and (attributes) whole
 // while it opens the archive, and the first bytes of each file it has no
 // name for while it lists them (to guess an extension), which reads a
-// file stored in one piece whole. The editors' files are named by w3text's
-// list and left to extract(). A sector table is checked when the file is
-// not enciphered or its name is known; StormLib finds the key of another
+// file stored in one piece whole. Which files it names is only known once
+// it has read the tables (a hash entry out of its place names nothing), so
+// every file is checked. A sector table is checked when the file is not
+// enciphered or its name is known; StormLib finds the key of another
 // enciphered file by the table's exact length, which it reads safely.
 std::string storedFilesProblem(FILE* file, off_t archive, const unsigned char* header) {
   uint16_t sectorShift = 0;
@@ -160,9 +161,6 @@ std::string storedFilesProblem(FILE* file, off_t archive, const unsigned char* h
                                    : formatMessage("file %zu of its block table", block);
     bool opening = name && std::find(std::begin(kOpeningFiles), std::end(kOpeningFiles),
                                      *name) != std::end(kOpeningFiles);
-    // An editor's file is named by w3text's own list and read only when it
-    // is copied out, where extract() checks it.
-    if (name && !opening) continue;
     if ((opening || (entry[3] & MPQ_FILE_SINGLE_UNIT) != 0) && entry[2] > kMaxSingleUnitBytes) {
       return formatMessage("the archive claims %u bytes for %s: more than the %llu bytes a map "
                            "file is read with",

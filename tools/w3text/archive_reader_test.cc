@@ -58,8 +58,8 @@ std::string withFirstOffset(std::string bytes, const StoredFile& stored, uint32_
 // the end of its buffer (found by fuzz_w3text_check_archive): in a map file
 // as it is copied out, in the archive's (listfile), which the library reads
 // while it opens the archive, and in a file without a name, which it reads
-// while it lists the files. Each is refused before the library reads it;
-// the same archive intact reads.
+// while it lists the files. The archive is refused before the library
+// opens it; the same archive intact reads.
 TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
   ScratchDir dir;
   const std::string path = dir.file("map.w3x");
@@ -84,13 +84,10 @@ TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
   {
     writeFile(path, withFirstOffset(intact, infoFile, 11));
     ArchiveReader reader;
-    ASSERT_TRUE(reader.open(path)) << reader.problem();
-    FILE* copy = streamWith("");
-    EXPECT_FALSE(reader.extract(reader.files()[0], copy));
-    std::fclose(copy);
+    EXPECT_FALSE(reader.open(path));
     EXPECT_EQ(reader.problem(),
-              "the file's sector table is damaged: it says it is 11 bytes long, not a whole "
-              "number of four-byte offsets");
+              "the sector table of the archive's war3map.w3i is damaged: it says it is 11 bytes "
+              "long, not a whole number of four-byte offsets");
   }
   {
     writeFile(path, withFirstOffset(intact, listFile, 11));
@@ -161,20 +158,18 @@ TEST(ArchiveReader, AHugeFileInOnePieceIsRefused) {
     std::memcpy(bytes.data() + tableAt, changed, sizeof changed);
     writeFile(path, bytes);
     ArchiveReader reader;
-    ASSERT_TRUE(reader.open(path)) << reader.problem();
-    ASSERT_EQ(reader.files().size(), 2u);
-    FILE* copy = streamWith("");
-    bool extracted = reader.extract(reader.files()[0], copy);
-    std::string copied = streamContents(copy);
-    std::fclose(copy);
     if (claimed == 300) {
-      EXPECT_TRUE(extracted) << reader.problem();
-      EXPECT_EQ(copied, info);
+      ASSERT_TRUE(reader.open(path)) << reader.problem();
+      ASSERT_EQ(reader.files().size(), 2u);
+      FILE* copy = streamWith("");
+      EXPECT_TRUE(reader.extract(reader.files()[0], copy)) << reader.problem();
+      EXPECT_EQ(streamContents(copy), info);
+      std::fclose(copy);
     } else {
-      EXPECT_FALSE(extracted);
+      EXPECT_FALSE(reader.open(path));
       EXPECT_EQ(reader.problem(),
-                "the archive claims 2147483647 bytes for the file, stored in one piece: more "
-                "than the 67108864 bytes a map file is read with");
+                "the archive claims 2147483647 bytes for its war3map.w3i: more than the "
+                "67108864 bytes a map file is read with");
     }
   }
 }
