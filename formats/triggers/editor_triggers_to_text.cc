@@ -84,7 +84,6 @@ class TriggerWalker {
         wct_(wct ? std::make_unique<SeekableReader>(wct) : nullptr),
         text_(text),
         counts_(data),
-        given_(data),
         warn_(warn) {}
 
   EditorTriggersSummary convert(const std::string& binaryName);
@@ -149,7 +148,6 @@ class TriggerWalker {
   FILE* text_;
   std::unique_ptr<TextWriter> out_;  // the second walk's
   TriggerData counts_;               // the given counts and the inferred ones
-  const TriggerData& given_;
   TriggerData builtin_;
   std::function<void(const std::string&)> warn_;
 

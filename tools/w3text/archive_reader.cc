@@ -2,6 +2,7 @@
 
 #include <StormLib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,9 @@ constexpr uint64_t kMaxImportListBytes = 16u << 20;
 // (attributes); a larger claim is not read. The editors store files in
 // sectors, which are read a sector at a time.
 constexpr uint64_t kMaxSingleUnitBytes = 64u << 20;
+// The trial read of an archive in a child process is stopped after this
+// long; a map is read in well under a second.
+constexpr unsigned kTrialSeconds = 60;
 
 template <typename T>
 bool archiveInfo(HANDLE archive, SFileInfoClass what, T* value) {
@@ -247,6 +251,39 @@ ArchiveReader::~ArchiveReader() {
 }
 
 bool ArchiveReader::open(const std::string& path) {
+  return trialReadSurvives(path) && openHere(path);
+}
+
+bool ArchiveReader::trialReadSurvives(const std::string& path) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return true;  // no trial; the reading goes on unguarded
+  if (child == 0) {
+    // _exit: nothing of the parent's (buffered output) is flushed twice.
+    // The library's own report of what stopped it is not the user's.
+    alarm(kTrialSeconds);
+    if (!std::freopen("/dev/null", "w", stderr)) _exit(0);
+    ArchiveReader trial;
+    FILE* sink = std::fopen("/dev/null", "wb");
+    if (sink && trial.openHere(path)) {
+      for (const ArchiveFile& file : trial.files()) trial.extract(file, sink);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  if (WIFSIGNALED(status)) {
+    problem_ = formatMessage(
+        "the archive is damaged: reading it stopped the archive library (signal %d)",
+        WTERMSIG(status));
+    return false;
+  }
+  return true;
+}
+
+bool ArchiveReader::openHere(const std::string& path) {
   problem_ = headerProblem(path);
   if (!problem_.empty()) return false;
   if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive_)) {

@@ -42,8 +42,11 @@ class ArchiveReader {
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  // Opens the archive read-only and learns its files' names. False, with
-  // problem() set, when it is not an archive StormLib reads, or when its
+  // Opens the archive read-only and learns its files' names. The whole
+  // archive is first read once in a child process, since StormLib ends the
+  // process (an assertion, a fault) on some damaged archives: an archive
+  // that stops that process is refused here with a message. False, with
+  // problem() set, also when it is not an archive StormLib reads, or when its
   // header claims what the library cannot open safely: sectors of more
   // than 16 MB, tables of more than 2^20 entries (which it would allocate
   // before reading them), or a (listfile) or (attributes), which it reads
@@ -74,6 +77,11 @@ class ArchiveReader {
   const std::string& problem() const { return problem_; }
 
  private:
+  // open() without the trial read in a child process.
+  bool openHere(const std::string& path);
+  // Reads the whole archive once in a child process; false, with problem()
+  // set, when that process does not end normally.
+  bool trialReadSurvives(const std::string& path);
   bool readPrefix(const std::string& path);
   bool learnNames();
   // False, with problem() set, when the table of sector offsets in front of

@@ -109,6 +109,26 @@ TEST(ArchiveReader, ASectorTableOfAnOddLengthIsRefused) {
             "11 bytes long, not a whole number of four-byte offsets");
 }
 
+// A sector that says it is compressed with LZMA, which version-1 archives
+// never hold, makes StormLib's decompression stop the process with a
+// failed assertion (found by fuzz_w3text_check_archive). The archive is read
+// once in a child process first, and refused when that process stops.
+TEST(ArchiveReader, AnArchiveThatStopsTheLibraryIsRefused) {
+  ScratchDir dir;
+  const std::string path = dir.file("map.w3x");
+  ASSERT_TRUE(writeTestArchive(path, "", {{"war3map.w3i", std::string(300, 'i')}}, true, false));
+  std::string bytes = readFile(path);
+  const StoredFile info = storedFile(path, "war3map.w3i");
+  const std::size_t compression = info.offset + firstOffset(bytes, info);
+  ASSERT_EQ(bytes[compression], MPQ_COMPRESSION_ZLIB);
+  bytes[compression] = static_cast<char>(MPQ_COMPRESSION_LZMA);
+  writeFile(path, bytes);
+  ArchiveReader reader;
+  EXPECT_FALSE(reader.open(path));
+  EXPECT_EQ(reader.problem(),
+            "the archive is damaged: reading it stopped the archive library (signal 6)");
+}
+
 // A file stored in one piece is read whole by StormLib into memory of the
 // size the block table claims, and so are the archive's (listfile) and
 // (attributes) while it opens the archive (a claim of 1.8 GB for the
