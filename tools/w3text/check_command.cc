@@ -81,12 +81,15 @@ CheckResult checkTrip(const FileKind& kind, BinaryStreams binaries,
   }
 
   layout::TextConversion conversion;
+  takeConversionWarnings();
   try {
     conversion = kind.toText(kind, binaries, text, baseName(names[0]), context);
   } catch (const layout::Failure& failure) {
+    result.warnings = takeConversionWarnings();
     result.detail = failure.what();
     return result;
   }
+  result.warnings = takeConversionWarnings();
   result.description = conversion.description;
   std::rewind(text);
   try {
@@ -135,6 +138,7 @@ CheckResult checkFile(const FileKind& kind, const std::string& path) {
 }
 
 bool reportCheck(const std::string& name, const CheckResult& result) {
+  for (const std::string& warning : result.warnings) printMessage(name, "warning: " + warning);
   if (result.survives) {
     std::string line = name + ": " + result.description + ": survives";
     if (!result.detail.empty()) line += " (" + result.detail + ")";

@@ -30,6 +30,9 @@ struct CheckResult {
   // When it survives: what the text carries besides the fields ("" or
   // "12 bytes after the last field"). Otherwise why it does not survive.
   std::string detail;
+  // What the conversion said while converting all the same, such as the
+  // parameter counts it inferred for functions no table knows.
+  std::vector<std::string> warnings;
 };
 
 // The set's files (binaries, opened "rb", at their start) through their
@@ -43,8 +46,9 @@ CheckResult checkTrip(const FileKind& kind, BinaryStreams binaries,
 // its text and back.
 CheckResult checkFile(const FileKind& kind, const std::string& path);
 
-// Reports the file called name: a line on standard output when it
-// survives, a message otherwise. Returns result.survives.
+// Reports the file called name: its warnings as messages, then a line on
+// standard output when it survives, a message otherwise. Returns
+// result.survives.
 bool reportCheck(const std::string& name, const CheckResult& result);
 
 // Checks each file and reports it; 0 when every file survives, else 1. A

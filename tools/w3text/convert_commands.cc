@@ -1,6 +1,7 @@
 #include "tools/w3text/convert_commands.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -59,10 +60,22 @@ class Outputs {
   }
 
   // An optional companion that the conversion left empty is not written.
+  // One already there is not removed (it may be the only copy of a map's
+  // custom texts), but it no longer belongs to the first file: a warning
+  // says so.
   bool commit(const FileKind& kind) {
     for (std::size_t i = 0; i < files_.size(); ++i) {
       auto& file = files_[i];
-      if (i > 0 && kind.companionOptional && std::ftell(file->stream()) == 0) continue;
+      if (i > 0 && kind.companionOptional && std::ftell(file->stream()) == 0) {
+        std::error_code error;
+        if (std::filesystem::exists(file->path(), error)) {
+          printMessage(file->path(),
+                       formatMessage("warning: the text holds no %s; the file already there is "
+                                     "left as it is and does not belong to the new %s",
+                                     kind.companionName, baseName(files_[0]->path()).c_str()));
+        }
+        continue;
+      }
       if (!file->commit()) {
         printMessage(file->path(), file->problem());
         return false;

@@ -25,14 +25,12 @@ int checkMap(const std::string& path) {
   for (const MapFileSet& set : mapFileSets(source)) {
     std::string name = mapFileName(source, *set.files[0]);
     TemporaryFile text;
-    std::vector<std::string> warnings;
     CheckResult result;
     if (!text.stream()) {
       result.detail = systemProblem("cannot create a temporary file", errno);
     } else {
-      result = tripMapSet(source, set, context, text.stream(), &warnings);
+      result = tripMapSet(source, set, context, text.stream());
     }
-    for (const std::string& warning : warnings) printMessage(name, "warning: " + warning);
     if (!reportCheck(name, result)) status = 1;
   }
   return status;

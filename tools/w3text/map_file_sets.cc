@@ -54,7 +54,7 @@ void readMapContext(MapSource& source, MapContext* context) {
 }
 
 CheckResult tripMapSet(MapSource& source, const MapFileSet& set, const MapContext& context,
-                       FILE* text, std::vector<std::string>* warnings) {
+                       FILE* text) {
   CheckResult result;
   if (!set.missing.empty()) {
     result.detail = "its companion " + set.missing + " is not in the map";
@@ -78,9 +78,6 @@ CheckResult tripMapSet(MapSource& source, const MapFileSet& set, const MapContex
     streams.push_back(copy);
     names.push_back(mapFileName(source, *file));
   }
-  takeConversionWarnings();
-  result = checkTrip(*set.kind, streams, names, mapFileContext(streams[0], context.gameVersion),
-                     text);
-  *warnings = takeConversionWarnings();
-  return result;
+  return checkTrip(*set.kind, streams, names, mapFileContext(streams[0], context.gameVersion),
+                   text);
 }

@@ -43,9 +43,8 @@ void readMapContext(MapSource& source, MapContext* context);
 // Copies the set's files out of the map into temporary files and takes
 // them through their text, written to text (opened "w+"), and back
 // (check_command.h). A file that cannot be copied out gives a result whose
-// detail says why. warnings: what the conversion said while converting all
-// the same (file_kinds.h).
+// detail says why.
 CheckResult tripMapSet(MapSource& source, const MapFileSet& set, const MapContext& context,
-                       FILE* text, std::vector<std::string>* warnings);
+                       FILE* text);
 
 #endif  // TOOLS_W3TEXT_MAP_FILE_SETS_H_

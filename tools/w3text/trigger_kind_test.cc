@@ -73,11 +73,33 @@ TEST(TriggerKind, ATriggerFileWithoutCustomTexts) {
   std::string text = dir.read("Triggers.txt");
   EXPECT_NE(text.find(dos(".customTextFile none\n")), std::string::npos) << text;
 
+  // check says the same before its line.
+  ProgramRun check = runProgram("w3text", {"check", "war3map.wtg"}, dir.path());
+  EXPECT_EQ(check.status, 0) << check.stdErr;
+  EXPECT_EQ(check.stdErr,
+            "w3text: war3map.wtg: warning: offset 59: the action Custom is unknown; it takes 1 "
+            "parameter, the count with which the file reads exactly to its end\n");
+  EXPECT_EQ(check.stdOut,
+            "war3map.wtg: Triggers version 7, no custom text file, 1 parameter count inferred: "
+            "survives\n");
+
   std::filesystem::remove(dir.file("war3map.wtg"));
   ProgramRun toBinary = runProgram("w3text", {"tobin", "Triggers.txt"}, dir.path());
   EXPECT_EQ(toBinary.status, 0) << toBinary.stdErr;
+  EXPECT_EQ(toBinary.stdErr, "");
   EXPECT_EQ(dir.read("war3map.wtg"), customActionFile());
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"Triggers.txt", "war3map.wtg"}));
+
+  // A custom text file already there is not removed, but it is named.
+  std::filesystem::create_directory(dir.file("out"));
+  dir.write("out/war3map.wct", customTextFile());
+  toBinary = runProgram("w3text", {"tobin", "Triggers.txt", "-o", "out/war3map.wtg"}, dir.path());
+  EXPECT_EQ(toBinary.status, 0) << toBinary.stdErr;
+  EXPECT_EQ(toBinary.stdErr,
+            "w3text: out/war3map.wct: warning: the text holds no war3map.wct; the file already "
+            "there is left as it is and does not belong to the new war3map.wtg\n");
+  EXPECT_EQ(dir.read("out/war3map.wtg"), customActionFile());
+  EXPECT_EQ(dir.read("out/war3map.wct"), customTextFile());
 }
 
 TEST(TriggerKind, TriggerDataFilesThatCannotBeRead) {

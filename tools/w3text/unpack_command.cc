@@ -280,13 +280,12 @@ bool Unpacker::writeTexts() {
     const std::string& text = manifest_.files[index].text;
     AtomicOutput output(root_ + "/" + text);
     CheckResult result;
-    std::vector<std::string> warnings;
     bool written = writeOutput(text, [&](FILE* stream) {
-      result = tripMapSet(source_, set, context_, stream, &warnings);
+      result = tripMapSet(source_, set, context_, stream);
       return true;
     }, &output);
     if (!written) return false;
-    for (const std::string& warning : warnings) {
+    for (const std::string& warning : result.warnings) {
       warn(mapFileName(source_, first), "warning: " + warning);
     }
     std::string group = result.description.empty() ? set.kind->section : result.description;
