@@ -90,6 +90,7 @@ void LayoutToText::convert(int choice) {
   output_.print("//\n// Warcraft 3 %s File\n//\n\n", layout_.title);
   output_.print(".section %s (%s)\n", layout_.section, binaryName_.c_str());
   rootText_.clear();
+  holder_ = nullptr;
   readRecord(*layout_.root, 0, 0, rootText_);
   readTail(rootText_);
   rootText_.append("\n.endSection ");
@@ -114,6 +115,7 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
   // them: straight into the sink too once no line or field is left, else
   // into a buffer until the lines are complete.
   TextBuffer* childSink = nullptr;
+  bool holds = false;  // this record is holder_
   bool lineOpen = false;
 
   for (int i = 0; i < record.count && !stopped_; ++i) {
@@ -156,11 +158,15 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
             childSink = &sink;
           } else {
             childSink = &children;
+            if (!holder_) {
+              holder_ = &record;
+              holds = true;
+            }
           }
         }
         if (depth == 0) childSink->put('\n');
         if (entry.kind == EntryKind::kList) {
-          readList(entry, depth, indent, *childSink, childSink == &children ? &record : nullptr);
+          readList(entry, depth, indent, *childSink);
         } else {
           path_.push_back({entry.record->name, 0});
           readRecord(*entry.record, depth + 1, indent, *childSink);
@@ -204,11 +210,13 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
     }
   }
   if (lineOpen) sink.put('\n');
-  if (childSink == &children) sink.append(children);
+  if (childSink == &children) {
+    sink.append(children);
+    if (holds) holder_ = nullptr;
+  }
 }
 
-void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffer& sink,
-                            const Record* holder) {
+void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffer& sink) {
   int64_t start = input_.offset();
   unsigned char bytes[4];
   std::size_t got = input_.read(bytes, 4);
@@ -238,10 +246,10 @@ void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffe
     if (entry.spaced) sink.put('\n');
     readRecord(*entry.record, depth + 1, indent + 2, sink);
     path_.pop_back();
-    if (holder && sink.size() > kMaxHeldChildText) {
+    if (holder_ && sink.size() > kMaxHeldChildText) {
       fail(input_.offset(), nullptr,
            formatMessage("the %ss of one %s take more than %zu bytes of text", entry.name,
-                         holder->name, kMaxHeldChildText));
+                         holder_->name, kMaxHeldChildText));
     }
     flushRootText(sink, false);
   }

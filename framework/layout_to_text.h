@@ -6,10 +6,12 @@
 // layout::Failure naming the offset, the record, the field and the layout:
 //
 //   offset 1234 (0x4d2): tree 17: life: the file ends inside this field
-//   (version 8, subversion 11, with skins)
+//   (Doodads version 8, subversion 11, skins yes)
 //
 // Memory stays bounded by the largest record, not the file: a list's
-// records are printed as they are read.
+// records are printed as they are read. The text of a record's children is
+// held back only while fields of the record follow them in the file, and
+// then at most 4 MB of it.
 #ifndef FRAMEWORK_LAYOUT_TO_TEXT_H_
 #define FRAMEWORK_LAYOUT_TO_TEXT_H_
 
@@ -65,10 +67,7 @@ class LayoutToText {
   };
 
   void readRecord(const Record& record, int depth, int indent, TextBuffer& sink);
-  // holder: the record whose lines wait for this list's text, which is
-  // then held in memory and bounded; nullptr when the text goes straight on.
-  void readList(const Entry& entry, int depth, int indent, TextBuffer& sink,
-                const Record* holder);
+  void readList(const Entry& entry, int depth, int indent, TextBuffer& sink);
   void readValue(const Entry& entry, EntryKind kind, TextBuffer& text);
   // Reads a value of a fixed size and writes a blank and its text at out;
   // returns the end of what was written.
@@ -105,6 +104,10 @@ class LayoutToText {
   // complete.
   std::deque<TextBuffer> children_;
   TextBuffer rootText_;
+  // The outermost record whose lines wait for the text of its children,
+  // which is then held in memory, lists nested in them included, and
+  // bounded; nullptr while the text goes straight on.
+  const Record* holder_ = nullptr;
   // For messages: the label or tag that the next unlabelled value follows,
   // and how many values have followed it.
   const char* lastLabel_ = "";

@@ -131,17 +131,32 @@ TEST(DoodadsLayout, FilesThatFitNoLayoutNameTheFieldOffsetAndVersion) {
 // A tree's item sets wait in memory for its creation number, which follows
 // them in the file; a tree holding more than any map does (or a file read
 // with the wrong layout choice) stops at a bound instead of taking memory
-// without end.
+// without end: many item sets, or one set of many items, which stops in the
+// middle of the set rather than after it.
 TEST(DoodadsLayout, ATreeHoldsABoundedTextOfItemSets) {
-  const int32_t sets = 400000;
-  std::string file = Bytes().raw("W3do").i32(8).i32(11).i32(1).raw(tree8("LTlt", false))
-                         .i32(sets).raw(std::string(static_cast<std::size_t>(sets) * 4, '\0'))
-                         .i32(1).i32(0).i32(0);
-  LayoutRun run = layoutToText(kDoodadsLayout, file);
-  EXPECT_TRUE(run.failed);
-  EXPECT_EQ(run.error,
-            "offset 1198438 (0x124966): tree 1: the item sets of one tree take more than "
-            "4194304 bytes of text (Doodads version 8, subversion 11, skins no)");
+  const int32_t many = 400000;
+  Bytes item = Bytes().id("ratc").i32(60);
+  std::string items;
+  for (int32_t i = 0; i < many; ++i) items += item.bytes();
+  struct Case {
+    std::string itemSets;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Bytes().i32(many).raw(std::string(static_cast<std::size_t>(many) * 4, '\0')).bytes(),
+       "offset 1198438 (0x124966): tree 1: the item sets of one tree take more than "
+       "4194304 bytes of text (Doodads version 8, subversion 11, skins no)"},
+      {Bytes().i32(1).i32(many).raw(items).bytes(),
+       "offset 1198442 (0x12496a): tree 1, item set 1: the items of one tree take more than "
+       "4194304 bytes of text (Doodads version 8, subversion 11, skins no)"},
+  };
+  for (const Case& c : cases) {
+    std::string file = Bytes().raw("W3do").i32(8).i32(11).i32(1).raw(tree8("LTlt", false))
+                           .raw(c.itemSets).i32(1).i32(0).i32(0).bytes();
+    LayoutRun run = layoutToText(kDoodadsLayout, file);
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ(run.error, c.message);
+  }
 }
 
 TEST(DoodadsLayout, BytesAfterTheLastFieldAreCarried) {
