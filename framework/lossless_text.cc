@@ -134,7 +134,10 @@ char* formatId(char* out, const unsigned char bytes[4]) {
     return out + 6;
   }
   for (int i = 0; i < length; ++i) {
-    if (isIdCharacter(bytes[i])) {
+    // "//" starts a comment in a text: an identifier starting so is
+    // written with its first byte escaped.
+    bool startsComment = i == 0 && length > 1 && bytes[0] == '/' && bytes[1] == '/';
+    if (isIdCharacter(bytes[i]) && !startsComment) {
       *out++ = static_cast<char>(bytes[i]);
     } else if (bytes[i] == '\\') {
       *out++ = '\\';

@@ -89,6 +89,8 @@ TEST(LosslessId, PrintableBytesAsTheyAreOthersEscaped) {
       {{'a', 0, 'b', 0}, "a\\x00b"},
       {{'a', ' ', 'b', '\xff'}, "a\\x20b\\xff"},
       {{'a', '\\', 'b', 'c'}, "a\\\\bc"},
+      {{'/', '/', 'a', 'b'}, "\\x2f/ab"},  // not the start of a comment
+      {{'a', '/', '/', 0}, "a//"},
   };
   for (const Case& c : cases) {
     std::string text;
