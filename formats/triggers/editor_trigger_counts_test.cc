@@ -134,6 +134,27 @@ TEST(EditorTriggerCounts, UnknownFunctionsGetTheCountWithWhichTheFileReadsToItsE
   EXPECT_EQ(back.wtg, wtg);
 }
 
+// The search holds the bytes after its first guess to what the editors
+// write (flags 0 or 1, names and values of a sane length); what comes before
+// the guess was read without it and stays accepted as it is.
+TEST(EditorTriggerCounts, WhatPrecedesTheFirstUnknownFunctionIsReadAsItIs) {
+  const std::string unknown = eca(false, 2, {}, "MyAction", {param(3, "a")});
+  const std::string before[] = {
+      // an action whose enable flag is 2
+      Bytes().i32(2).str("DoNothing").i32(2),
+      // a line of script longer than the search takes for a value
+      eca(false, 2, {}, "CustomScriptCode", {param(3, std::string(70000, 'x'))}),
+  };
+  for (const std::string& first : before) {
+    std::string wtg = oneTrigger({first, unknown});
+    TextRun run = toText(wtg, std::nullopt);
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.summary.inferred, 1);
+    EXPECT_NE(run.text.find(".function action MyAction 1\r\n"), std::string::npos);
+    EXPECT_EQ(toFiles(run.text).wtg, wtg);
+  }
+}
+
 TEST(EditorTriggerCounts, AFunctionNoCountFitsEndsTheConversion) {
   // Four bytes no ECA can end with: no count of Broken reads to the end.
   std::string wtg = oneTrigger({eca(false, 2, {}, "Broken", {param(3, "a")})}) + "\x01\x02";

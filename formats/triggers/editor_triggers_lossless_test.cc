@@ -9,6 +9,7 @@
 
 #include "formats/triggers/editor_triggers_test_support.h"
 #include "formats/triggers/trigger_nesting.h"
+#include "framework/text_lines.h"
 
 namespace {
 
@@ -175,6 +176,26 @@ TEST(EditorTriggersLossless, NestingBeyondTheLimitEndsWithAMessage) {
   EXPECT_NE(back.error.find(": ECAs and parameters nested deeper than 1000 levels"),
             std::string::npos)
       << back.error;
+}
+
+// A value on one line longer than any text line may be (32 MB) would give a
+// text that does not convert back: the conversion ends instead. One byte
+// less converts both ways.
+TEST(EditorTriggersLossless, AValueTooLongForATextLineEndsTheConversion) {
+  const std::size_t longest = TextLines::kMaxLineBytes - std::string("  .description \"").size() -
+                              std::string("\" .end").size();
+  TextRun fits = toText(classicFile(7, {describedTrigger("T", std::string(longest, 'x'))}),
+                        std::nullopt);
+  EXPECT_EQ(fits.error, "");
+  EXPECT_EQ(toFiles(fits.text).error, "");
+
+  TextRun over = toText(classicFile(7, {describedTrigger("T", std::string(longest + 1, 'x'))}),
+                        std::nullopt);
+  EXPECT_NE(over.error.find("trigger 1 \"T\": a value here would make a text line of more than "
+                            "33554432 bytes, which no text may have"),
+            std::string::npos)
+      << over.error.substr(0, 200);
+  EXPECT_TRUE(over.text.empty());
 }
 
 }  // namespace

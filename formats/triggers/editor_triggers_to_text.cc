@@ -16,6 +16,7 @@
 #include "framework/lossless_text.h"
 #include "framework/message.h"
 #include "framework/text_file.h"
+#include "framework/text_lines.h"
 
 namespace {
 
@@ -98,7 +99,11 @@ class TriggerWalker {
   void warnSettled(const Choice& choice);
 
  private:
-  bool strict() const { return !choices_.empty(); }
+  // Past the first guess, the search holds the file to what the editors
+  // write, so that a wrong guess is found soon; the bytes before it were
+  // read without a guess and are taken as they are, when a failed guess
+  // sends the search back over them too.
+  bool strict() const { return !choices_.empty() && wtg_.offset() > choices_.front().offset; }
   bool classic() const { return version_ == 4 || version_ == 7; }
 
   // The first walk: settles every count, or fails.
@@ -126,7 +131,22 @@ class TriggerWalker {
   }
   void endLine() {
     line_ += '\n';
+    if (line_.size() > TextLines::kMaxLineBytes) refuseOverlongLine();
     out_->write(line_);
+  }
+  // A value of more than the longest line a text may have (a hostile file's)
+  // would give a text that does not convert back: the conversion ends here.
+  void refuseOverlongLine() {
+    std::size_t start = 0;
+    while (start < line_.size()) {
+      std::size_t end = line_.find('\n', start);
+      if (end - start > TextLines::kMaxLineBytes) {
+        mismatch(wtg_.offset(), formatMessage("a value here would make a text line of more "
+                                              "than %zu bytes, which no text may have",
+                                              TextLines::kMaxLineBytes));
+      }
+      start = end + 1;
+    }
   }
   void appendInt(int64_t value) { line_ += std::to_string(value); }
   void label(const char* word, int64_t value) {
@@ -301,6 +321,7 @@ int32_t TriggerWalker::parameterCount(int32_t kind, const std::string& name, int
 
 void TriggerWalker::walkHeader() {
   context_.clear();
+  afterTrigger_ = false;
   std::string magic;
   if (!wtg_.readBytes(4, &magic)) mismatch(0, "the file ends inside its identifier WTG!");
   if (magic != "WTG!") mismatch(0, "the file does not start with WTG!");

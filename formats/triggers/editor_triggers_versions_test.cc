@@ -282,7 +282,6 @@ TEST(EditorTriggersVersions, Version131Format4WithCustomTextFormat0) {
 .customTextFile version 0x80000004 format 0
 
 .elements
-
   .root 0 "Old.w3m" expanded 1 parent -1
 
   .trigger "Start" id 50331648 enable 1 custom 0 initiallyOff 0 mapInit 0 parent 0

@@ -1,5 +1,7 @@
 #include "formats/triggers/seekable_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/binary_file.h"
@@ -53,12 +55,15 @@ bool SeekableReader::readCString(std::string* text, std::size_t maxBytes) {
   for (;;) {
     if (!fill()) return false;
     const char* start = buffer_ + begin_;
-    std::size_t available = end_ - begin_;
-    const void* zero = std::memchr(start, 0, available);
-    std::size_t part = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start)
-                            : available;
-    if (text->size() + part > maxBytes) {
-      text->append(start, maxBytes - text->size());
+    std::size_t room = maxBytes - text->size();
+    // No further than one byte past the limit: a search that tries many
+    // readings of a file must not scan a whole buffer for each.
+    std::size_t scan = std::min(end_ - begin_, room < SIZE_MAX ? room + 1 : room);
+    const void* zero = std::memchr(start, 0, scan);
+    std::size_t part =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : scan;
+    if (part > room) {
+      text->append(start, room);
       return false;
     }
     text->append(start, part);
