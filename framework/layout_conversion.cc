@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <optional>
 
 #include "framework/layout_to_text.h"
 #include "framework/text_to_layout.h"

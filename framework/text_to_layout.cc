@@ -55,10 +55,6 @@ TextToLayout::TextToLayout(const Layout& layout, FILE* input, FILE* output)
   lines_.context = [this] { return context(); };
 }
 
-int TextToLayout::choice() const {
-  return layout_.choiceSlot >= 0 ? slots_[layout_.choiceSlot] : 0;
-}
-
 void TextToLayout::convert() {
   slots_.fill(0);
   if (layout_.preset) layout_.preset(slots_);

@@ -52,9 +52,6 @@ class TextToLayout {
   // False when the file could not be completely written.
   bool flush() { return output_.flush(); }
 
-  // The choice the text recorded (0 when the layout has none).
-  int choice() const;
-
  private:
   struct PathStep {
     const char* record;
