@@ -155,6 +155,25 @@ TEST(EditorTriggerCounts, WhatPrecedesTheFirstUnknownFunctionIsReadAsItIs) {
   }
 }
 
+// A wrong guess reads the bytes after it as other records: a name met there
+// (here the parameter value "Twice", read as an event that the data knows)
+// gets no .function line, since the file does not use it.
+TEST(EditorTriggerCounts, OnlyFunctionsOfTheSettledReadingGetLines) {
+  TriggerData data;
+  ASSERT_TRUE(data.addFileText("[TriggerEvents]\nTwice=0,integer\n").empty());
+  std::string wtg = oneTrigger({eca(false, 2, {}, "MyAction", {param(0, "Twice")}),
+                                eca(false, 2, {}, "DoNothing", {})});
+  TextRun run = toText(wtg, std::nullopt, data);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.text, dos(oneTriggerText(".function action MyAction 1\n",
+                                         R"(    .action 0 MyAction enable 1
+      .param preset "Twice" .end 0
+    .endECA
+    .action 0 DoNothing enable 1
+    .endECA
+)")));
+}
+
 TEST(EditorTriggerCounts, AFunctionNoCountFitsEndsTheConversion) {
   // Four bytes no ECA can end with: no count of Broken reads to the end.
   std::string wtg = oneTrigger({eca(false, 2, {}, "Broken", {param(3, "a")})}) + "\x01\x02";

@@ -16,6 +16,18 @@ inline bool isEditorVersion131(int32_t version) {
   return version == kVersion131 || version == kVersion131Test;
 }
 
+// The header of the custom text file: the 1.31 forms store a format (0 or
+// 1) after the version; version 1 and format 1 hold the map's comment and
+// common text; every form but 0x80000004 counts the texts that follow.
+inline bool isCustomFileVersion(int32_t version) {
+  return version == 0 || version == 1 || isEditorVersion131(version);
+}
+inline bool isCustomFileFormat(int32_t format) { return format == 0 || format == 1; }
+inline bool customFileHasComment(int32_t version, int32_t format) {
+  return isEditorVersion131(version) ? format == 1 : version == 1;
+}
+inline bool customFileCountsTexts(int32_t version) { return version != kVersion131; }
+
 // "7", "0x80000004".
 inline std::string versionText(int32_t version) {
   if (version >= 0) return std::to_string(version);

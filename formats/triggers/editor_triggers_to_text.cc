@@ -1,8 +1,9 @@
 #include "formats/triggers/editor_triggers_to_text.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -92,7 +93,13 @@ class TriggerWalker {
   // the counts are settled; "" past the last record.
   std::string fieldAt(int64_t offset);
 
-  int depth = 0;
+  // The levels of ECAs and parameters being walked (NestingGuard).
+  int nesting = 0;
+  // A failure at the walk's offset, for NestingGuard.
+  template <class... Args>
+  [[noreturn]] void failWith(const char* format, Args... args) {
+    mismatch(wtg_.offset(), formatMessage(format, args...));
+  }
   [[noreturn]] void mismatch(int64_t offset, std::string problem) {
     throw Mismatch{offset, context_.empty() ? std::move(problem) : context_ + ": " + problem};
   }
@@ -187,7 +194,6 @@ class TriggerWalker {
   int32_t version_ = 0;
   int32_t format_ = 0;  // 4 or 7; the version itself for classic files
   int64_t recordCount_ = 0;
-  int64_t recordsOffset_ = 0;
   // The top-level record being walked (a classic trigger or an element),
   // where the search goes back to when a guess made in it fails.
   int64_t record_ = 0;
@@ -199,10 +205,11 @@ class TriggerWalker {
   std::string description_;
 
   std::vector<Choice> choices_;
-  std::vector<Choice> settled_;
   std::vector<CallOddity> oddities_;
   // The (kind, name) pairs whose counts the .function lines give.
-  std::set<std::pair<int32_t, std::string>> recorded_;
+  // Each with the offset of its first use, so that those met only in a walk
+  // that the search went back on are dropped with it.
+  std::map<std::pair<int32_t, std::string>, int64_t> recorded_;
   int64_t searchStart_ = 0;
   int64_t searchBudget_ = 0;
 
@@ -214,24 +221,6 @@ class TriggerWalker {
   int64_t customText_ = 0;    // the number of the last text read
   std::string customBytes_;
   EditorTriggersSummary summary_;
-};
-
-// One level of ECA or parameter nesting while it lives.
-class Level {
- public:
-  Level(TriggerWalker& walker, int64_t offset) : walker_(walker) {
-    if (walker_.depth >= kMaxNesting) {
-      walker_.mismatch(offset, formatMessage("ECAs and parameters nested deeper than %d levels",
-                                             kMaxNesting));
-    }
-    ++walker_.depth;
-  }
-  ~Level() { --walker_.depth; }
-  Level(const Level&) = delete;
-  Level& operator=(const Level&) = delete;
-
- private:
-  TriggerWalker& walker_;
 };
 
 void TriggerWalker::noteField(int64_t start, const char* field) {
@@ -285,7 +274,9 @@ void TriggerWalker::readString(std::string* value, const char* field, std::size_
 int32_t TriggerWalker::parameterCount(int32_t kind, const std::string& name, int64_t offset) {
   int32_t count = counts_.parameterCount(kind, name);
   if (count >= 0) {
-    if (!out_ && count != builtin_.parameterCount(kind, name)) recorded_.emplace(kind, name);
+    if (!out_ && count != builtin_.parameterCount(kind, name)) {
+      recorded_.emplace(std::make_pair(kind, name), offset);
+    }
     return count;
   }
   for (const Choice& choice : choices_) {
@@ -345,7 +336,8 @@ void TriggerWalker::walkHeader() {
     line_ += ".section Triggers (" + binaryName_ + ")\n.version " + versionText(version_);
     if (!classic()) label("format", format_);
     endLine();
-    for (const auto& [kind, name] : recorded_) {
+    for (const auto& entry : recorded_) {
+      const auto& [kind, name] = entry.first;
       line(0);
       line_ += ".function ";
       line_ += kFunctionKindWords[kind];
@@ -463,7 +455,6 @@ void TriggerWalker::walkHeader() {
   if (out_) readCustomHeader();
 
   recordCount_ = readCount(classic() ? "trigger count" : "element count", 4);
-  recordsOffset_ = wtg_.offset();
   if (out_) out_->write(classic() ? ".triggers\n" : ".elements\n");
 }
 
@@ -574,7 +565,7 @@ void TriggerWalker::walkTriggerBody(int32_t classifier, int64_t index) {
 
 void TriggerWalker::walkECA(int indent, bool child) {
   int64_t offset = wtg_.offset();
-  Level level(*this, offset);
+  NestingGuard<TriggerWalker> level(*this);
   if (strict() && wtg_.bytesRead() - searchStart_ > searchBudget_) throw SearchTooLong{};
   int32_t kind = readInt("ECA kind");
   if (kind < 0 || kind > 2) {
@@ -619,7 +610,7 @@ void TriggerWalker::walkECA(int indent, bool child) {
 
 void TriggerWalker::walkParameter(int indent) {
   int64_t offset = wtg_.offset();
-  Level level(*this, offset);
+  NestingGuard<TriggerWalker> level(*this);
   if (strict() && wtg_.bytesRead() - searchStart_ > searchBudget_) throw SearchTooLong{};
   int32_t kind = readInt("parameter kind");
   if (kind < -1 || kind > 3) {
@@ -726,9 +717,9 @@ void TriggerWalker::survey() {
     throw ConversionFailure(offsetText(failure.offset) + ": " + failure.problem);
   }
   int64_t index = 0;
-  // The guess that reached farthest before no count was left for it.
-  const Choice* farthest = nullptr;
-  Choice exhausted;
+  // Of the guesses that ran out of counts, the one made farthest into the
+  // file: the message names it.
+  std::optional<Choice> exhausted;
   for (;;) {
     try {
       for (; index < recordCount_; ++index) walkRecord(index);
@@ -758,19 +749,19 @@ void TriggerWalker::survey() {
           while (!oddities_.empty() && oddities_.back().offset >= choice.recordOffset) {
             oddities_.pop_back();
           }
+          std::erase_if(recorded_, [&](const auto& entry) {
+            return entry.second >= choice.recordOffset;
+          });
           break;
         }
-        if (!farthest || choice.offset > exhausted.offset) {
-          exhausted = choice;
-          farthest = &exhausted;
-        }
+        if (!exhausted || choice.offset > exhausted->offset) exhausted = choice;
         choices_.pop_back();
         if (choices_.empty()) {
           throw ConversionFailure(formatMessage(
               "cannot infer the parameter count of %s %s at offset %lld: no count from 0 to %d "
               "lets the file read exactly to its end",
-              kFunctionKindWords[exhausted.kind], exhausted.name.c_str(),
-              static_cast<long long>(exhausted.offset), kMaxInferredCount));
+              kFunctionKindWords[exhausted->kind], exhausted->name.c_str(),
+              static_cast<long long>(exhausted->offset), kMaxInferredCount));
         }
       }
     }
@@ -779,7 +770,7 @@ void TriggerWalker::survey() {
             [](const Choice& a, const Choice& b) { return a.offset < b.offset; });
   for (const Choice& choice : choices_) {
     counts_.set(choice.kind, choice.name, choice.count);
-    recorded_.emplace(choice.kind, choice.name);
+    recorded_.emplace(std::make_pair(choice.kind, choice.name), choice.offset);
     warnSettled(choice);
   }
   summary_.inferred = static_cast<int>(choices_.size());
@@ -857,23 +848,21 @@ void TriggerWalker::readCustomHeader() {
   if (!wct_->readInt32(&customVersion_)) customFailure("version: the file ends inside this field");
   line(0);
   line_ += ".customTextFile version " + versionText(customVersion_);
-  bool hasComment = customVersion_ == 1;
   if (isEditorVersion131(customVersion_)) {
     if (!wct_->readInt32(&customFormat_)) customFailure("format: the file ends inside this field");
-    if (customFormat_ != 0 && customFormat_ != 1) {
+    if (!isCustomFileFormat(customFormat_)) {
       wct_->seek(wct_->offset() - 4);
       customFailure(formatMessage("format: %d is not 0 or 1", customFormat_));
     }
     label("format", customFormat_);
-    hasComment = customFormat_ == 1;
-  } else if (customVersion_ != 0 && customVersion_ != 1) {
+  } else if (!isCustomFileVersion(customVersion_)) {
     wct_->seek(0);
     customFailure(formatMessage("version: %s is not one the editors wrote (0, 1, 0x80000004 or "
                                 "0x80000001)",
                                 versionText(customVersion_).c_str()));
   }
   endLine();
-  if (hasComment) {
+  if (customFileHasComment(customVersion_, customFormat_)) {
     if (!wct_->readCString(&customBytes_, kAnyLength)) {
       customFailure("comment: the file ends inside this string");
     }
@@ -890,7 +879,7 @@ void TriggerWalker::readCustomHeader() {
     appendStoredText(line_, customBytes_);
     endLine();
   }
-  customCounted_ = customVersion_ != kVersion131;
+  customCounted_ = customFileCountsTexts(customVersion_);
   customText_ = 0;
   if (customCounted_) {
     if (!wct_->readInt32(&value)) customFailure("text count: the file ends inside this field");
@@ -976,10 +965,6 @@ std::string editorTriggersFieldAt(FILE* wtg, int64_t offset, const TriggerData& 
   } catch (const ConversionFailure&) {
     return "";
   }
-}
-
-const char* functionKindWord(int32_t kind) {
-  return kind >= 0 && kind < 4 ? kFunctionKindWords[kind] : "function";
 }
 
 EditorTriggersSummary editorTriggersToText(FILE* wtg, FILE* wct, FILE* text,

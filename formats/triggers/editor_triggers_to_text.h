@@ -12,9 +12,9 @@
 // back to the last guess whenever the walk fails (strict checks of the
 // fields make a wrong guess fail soon). A guess holds for every later use of
 // the same kind and name; further unknown functions met on the way are
-// guessed the same way. The second walk writes the text, with every count
-// that did not come from the built-in table on a ".function" line, and the
-// custom text file read alongside.
+// guessed the same way. The second walk writes the text, with a ".function"
+// line for every function the file uses whose count the built-in table
+// lacks or gives otherwise, and the custom text file read alongside.
 //
 // Only a trigger record's description and names are held at a time, and the
 // recursion follows the nesting of ECAs and parameters, which is bounded by
@@ -57,11 +57,7 @@ EditorTriggersSummary editorTriggersToText(FILE* wtg, FILE* wct, FILE* text,
 
 // The record and field that hold the byte at offset of the trigger file wtg
 // ("trigger 3 \"Init\": parameter value"), or "" when the file does not
-// read or the offset lies past its last record.
+// read, or the offset lies in the identifier WTG! or past the last record.
 std::string editorTriggersFieldAt(FILE* wtg, int64_t offset, const TriggerData& data);
-
-// The word of a function kind in the text and the messages: "event",
-// "condition", "action", "call".
-const char* functionKindWord(int32_t kind);
 
 #endif  // FORMATS_TRIGGERS_EDITOR_TRIGGERS_TO_TEXT_H_

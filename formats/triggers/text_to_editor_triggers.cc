@@ -82,24 +82,6 @@ class TriggerTextReader {
     ++customTexts_;
   }
 
-  // One level of ECA or parameter nesting while it lives.
-  class Level {
-   public:
-    explicit Level(TriggerTextReader& reader) : reader_(reader) {
-      if (reader_.depth_ >= kMaxNesting) {
-        reader_.lines_.fail(
-            formatMessage("ECAs and parameters nested deeper than %d levels", kMaxNesting));
-      }
-      ++reader_.depth_;
-    }
-    ~Level() { --reader_.depth_; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-
-   private:
-    TriggerTextReader& reader_;
-  };
-
   TextLines lines_;
   BinaryWriter wtg_;
   FILE* wctStream_;
@@ -115,7 +97,13 @@ class TriggerTextReader {
 
   std::string recordContext_;
   std::vector<Frame> frames_;
-  int depth_ = 0;
+  // The levels of ECAs and parameters being read (NestingGuard).
+  int nesting = 0;
+  template <class... Args>
+  [[noreturn]] void failWith(const char* format, Args... args) {
+    lines_.fail(formatMessage(format, args...));
+  }
+  friend class NestingGuard<TriggerTextReader>;
   std::string value_;
 };
 
@@ -292,12 +280,10 @@ void TriggerTextReader::readCustomHeader() {
   lines_.expectWord("version");
   int32_t version = readInt();
   int32_t format = 0;
-  bool hasComment = version == 1;
   if (isEditorVersion131(version)) {
     format = labelled("format");
-    if (format != 0 && format != 1) lines_.fail(formatMessage("format %d is not 0 or 1", format));
-    hasComment = format == 1;
-  } else if (version != 0 && version != 1) {
+    if (!isCustomFileFormat(format)) lines_.fail(formatMessage("format %d is not 0 or 1", format));
+  } else if (!isCustomFileVersion(version)) {
     lines_.fail(formatMessage("version %s is not one the editors wrote (0, 1, 0x80000004 or "
                               "0x80000001)",
                               versionText(version).c_str()));
@@ -307,7 +293,7 @@ void TriggerTextReader::readCustomHeader() {
   wct_ = std::make_unique<BinaryWriter>(wctStream_);
   writeCustomInt(version);
   if (isEditorVersion131(version)) writeCustomInt(format);
-  if (hasComment) {
+  if (customFileHasComment(version, format)) {
     lines_.expectLine(".commonCustomComment");
     readLongValue(lines_, &value_);
     lines_.finishLine();
@@ -319,7 +305,7 @@ void TriggerTextReader::readCustomHeader() {
     writeCustomText(value_);
   }
   customTexts_ = 0;
-  customCounted_ = version != kVersion131;
+  customCounted_ = customFileCountsTexts(version);
   if (customCounted_) {
     customCountPosition_ = wct_->position();
     writeCustomInt(0);
@@ -407,7 +393,7 @@ void TriggerTextReader::readTrigger(int32_t classifier) {
   if (format_ == 7) fields[used++] = labelled("comment");
   if (!classic_) fields[used++] = labelled("id");
   fields[used++] = labelled("enable");
-  int32_t custom = fields[used++] = labelled("custom");
+  fields[used++] = labelled("custom");
   fields[used++] = labelled("initiallyOff");
   fields[used++] = labelled("mapInit");
   fields[used++] = labelled(classic_ ? "category" : "parent");
@@ -418,7 +404,6 @@ void TriggerTextReader::readTrigger(int32_t classifier) {
   writeString(name, "name");
   writeString(value_, "description");
   for (int i = 0; i < used; ++i) writeInt(fields[i]);
-  (void)custom;
 
   int64_t countPosition = placeholder();
   int64_t count = 0;
@@ -483,7 +468,7 @@ int32_t TriggerTextReader::parameterCount(int32_t kind, const std::string& name)
 }
 
 void TriggerTextReader::readECA(int kind, bool child) {
-  Level level(*this);
+  NestingGuard<TriggerTextReader> level(*this);
   writeInt(kind);
   int32_t branch = readInt();
   if (child) {
@@ -535,7 +520,7 @@ void TriggerTextReader::readParameter() {
     lines_.fail(formatMessage("expected .param here, found %.*s", static_cast<int>(tag.size()),
                               tag.data()));
   }
-  Level level(*this);
+  NestingGuard<TriggerTextReader> level(*this);
   std::string_view word = lines_.word("the parameter's kind");
   bool array = word == kArrayParameterWord;
   int32_t kind;

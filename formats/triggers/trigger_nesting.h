@@ -1,5 +1,5 @@
-// Limits shared by both trigger converters, and the guard that bounds how
-// deep they follow nested ECAs and parameters (both recurse on them).
+// Limits shared by the trigger converters, and the guard that bounds how
+// deep they follow nested ECAs and parameters (all of them recurse on them).
 #ifndef FORMATS_TRIGGERS_TRIGGER_NESTING_H_
 #define FORMATS_TRIGGERS_TRIGGER_NESTING_H_
 
@@ -21,9 +21,13 @@ template <class Converter>
 class NestingGuard {
  public:
   explicit NestingGuard(Converter& converter) : converter_(converter) {
-    if (++converter_.nesting > kMaxNesting) {
+    // Counted only once it is allowed: the walk of w3text goes on after a
+    // failure (its search for parameter counts), so a failed level must not
+    // stay counted.
+    if (converter_.nesting >= kMaxNesting) {
       converter_.failWith("ECAs and parameters nested deeper than %d levels", kMaxNesting);
     }
+    ++converter_.nesting;
   }
   ~NestingGuard() { --converter_.nesting; }
   NestingGuard(const NestingGuard&) = delete;

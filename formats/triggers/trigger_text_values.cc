@@ -27,8 +27,7 @@ LineBreaks lineBreaksOf(std::string_view value) {
   return loneLf ? LineBreaks::kLf : LineBreaks::kCrLf;
 }
 
-}  // namespace
-
+// True when name is written as a bare word.
 bool isPlainName(std::string_view name) {
   if (name.empty() || name.starts_with("//")) return false;
   for (char c : name) {
@@ -36,6 +35,8 @@ bool isPlainName(std::string_view name) {
   }
   return true;
 }
+
+}  // namespace
 
 void appendName(std::string& out, std::string_view name) {
   if (isPlainName(name)) {

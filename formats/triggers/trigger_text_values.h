@@ -42,9 +42,6 @@ void appendName(std::string& out, std::string_view name);
 void appendLongValue(std::string& out, std::string_view value);
 void appendStoredText(std::string& out, std::string_view bytes);
 
-// True when name is written as a bare word.
-bool isPlainName(std::string_view name);
-
 // Each reads its form from the line of lines being read, into value.
 void readName(TextLines& lines, std::string* value);
 void readLongValue(TextLines& lines, std::string* value);
