@@ -11,10 +11,16 @@
 // The text form of a record: its fields, in file order, on the lines its
 // Line entries open ("  .tree LTlt variation 0 loc 1.500000 ..."), each
 // value after its label word when it has one; then the records of its lists
-// and groups, in file order, indented one step further. A list's count is
-// not printed: it is the number of records in the text. A list without an
-// opening and closing tag runs for as long as the lines carry its record's
-// tag. Values use the forms of lossless_text.h, so every byte comes back.
+// and groups, in file order: a list's records indented one step further, a
+// group's fields at the record's own depth. A list's count is not printed:
+// it is the number of records in the text. A list without an opening and
+// closing tag runs for as long as the lines carry its record's tag. Values
+// use the forms of lossless_text.h, so every byte comes back.
+//
+// The writer settles a record's conditions and lines before it reads the
+// records of its lists, so a condition never tests a value read inside a
+// list or group before it, and a list that may end the file (mayEndHere)
+// is followed by no field of its record.
 //
 //   constexpr Entry kItemEntries[] = {
 //       line(".item"), id().named("item id"), i32("chance")};
@@ -26,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace layout {
 
@@ -205,13 +212,35 @@ struct Layout {
   const Record* root;
   // Sets the slots a kind fixes before the walk (nullptr: none).
   void (*preset)(Slots&) = nullptr;
-  // A layout choice: its slot, the number of values, and the value to try
-  // first for a file (the others are tried when it does not read exactly
-  // to the end). choiceCount 0: no choice.
-  int choiceSlot = -1;
-  int choiceCount = 0;
+  // For a layout whose root has a choice entry: the value to try first for
+  // a file (the others are tried when it does not read exactly to the end).
+  // nullptr: the first value.
   int (*preferredChoice)(const FileContext&) = nullptr;
 };
+
+// Where a walk of a layout is, for its messages: the records it is in,
+// "tree 17, item set 2".
+class RecordPath {
+ public:
+  // index: 1-based in a list; 0 for a group, which has no number.
+  void enter(const char* record, int64_t index) { steps_.push_back({record, index}); }
+  void leave() { steps_.pop_back(); }
+  // "" at the top.
+  std::string text() const;
+
+ private:
+  struct Step {
+    const char* record;
+    int64_t index;
+  };
+  std::vector<Step> steps_;
+};
+
+// The choice entry of the layout's root (what the file's header cannot
+// tell), or nullptr when it has none.
+const Entry* choiceOf(const Layout& layout);
+// The number of values of a choice entry, or of the names of an enumeration.
+int nameCount(const char* const* names);
 
 }  // namespace layout
 

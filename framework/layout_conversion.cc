@@ -54,16 +54,18 @@ bool exact(const Attempt& a) { return a.succeeded && a.result.tailBytes == 0 && 
 
 TextConversion convertToText(const Layout& layout, FILE* input, FILE* output,
                              const std::string& binaryName, const FileContext& context) {
+  const Entry* choiceEntry = choiceOf(layout);
+  int choices = choiceEntry ? nameCount(choiceEntry->names) : 1;
   int preferred = layout.preferredChoice ? layout.preferredChoice(context) : 0;
   Attempt first = attempt(layout, input, output, binaryName, preferred);
   if (exact(first)) return first.result;
-  for (int choice = 0; choice < layout.choiceCount; ++choice) {
+  for (int choice = 0; choice < choices; ++choice) {
     if (choice == preferred) continue;
     rewindBoth(input, output);
     Attempt other = attempt(layout, input, output, binaryName, choice);
     if (exact(other)) return other.result;
   }
-  if (layout.choiceCount > 1) {
+  if (choices > 1) {
     rewindBoth(input, output);
     first = attempt(layout, input, output, binaryName, preferred);
   }

@@ -24,7 +24,9 @@ struct TextConversion {
   int choice = 0;
   int64_t tailBytes = 0;
   bool truncated = false;
-  std::string description;  // Layout::describe of the file's header
+  // The layout's title and the fields of the file's header that select
+  // the layout: "Doodads version 8, subversion 11, skins yes".
+  std::string description;
 };
 
 // Converts input (opened "rb", at its start) into output (opened "w+",

@@ -79,8 +79,6 @@ const Layout kTestLayout{
     .binaryName = "test.bin",
     .textName = "Test.txt",
     .root = &kFile,
-    .choiceSlot = kWide,
-    .choiceCount = 2,
     .preferredChoice = preferNarrow,
 };
 

@@ -31,12 +31,6 @@ int32_t decodeInt24(const unsigned char* bytes) {
   return static_cast<int32_t>(value);
 }
 
-int nameCount(const char* const* names) {
-  int count = 0;
-  while (names[count]) ++count;
-  return count;
-}
-
 // True when no field or line of record comes after entry index.
 bool onlyChildrenFrom(const Record& record, int index) {
   for (int i = index; i < record.count; ++i) {
@@ -58,7 +52,7 @@ std::string LayoutToText::description() const {
   std::string text = layout_.title;
   // A choice alone is only what is being tried.
   uint32_t fieldsRead = slotsRead_;
-  if (layout_.choiceSlot >= 0) fieldsRead &= ~(1u << layout_.choiceSlot);
+  if (const Entry* choice = choiceOf(layout_)) fieldsRead &= ~(1u << choice->slot);
   if (fieldsRead == 0) return text;
   const Record& root = *layout_.root;
   bool first = true;
@@ -83,9 +77,9 @@ void LayoutToText::convert(int choice) {
   slots_.fill(0);
   slotsRead_ = 0;
   if (layout_.preset) layout_.preset(slots_);
-  if (layout_.choiceSlot >= 0) {
-    slots_[layout_.choiceSlot] = choice;
-    slotsRead_ |= 1u << layout_.choiceSlot;
+  if (const Entry* entry = choiceOf(layout_)) {
+    slots_[entry->slot] = choice;
+    slotsRead_ |= 1u << entry->slot;
   }
   output_.print("//\n// Warcraft 3 %s File\n//\n\n", layout_.title);
   output_.print(".section %s (%s)\n", layout_.section, binaryName_.c_str());
@@ -168,9 +162,9 @@ void LayoutToText::readRecord(const Record& record, int depth, int indent, TextB
         if (entry.kind == EntryKind::kList) {
           readList(entry, depth, indent, *childSink);
         } else {
-          path_.push_back({entry.record->name, 0});
+          path_.enter(entry.record->name, 0);
           readRecord(*entry.record, depth + 1, indent, *childSink);
-          path_.pop_back();
+          path_.leave();
         }
         break;
       }
@@ -242,10 +236,10 @@ void LayoutToText::readList(const Entry& entry, int depth, int indent, TextBuffe
     sink.put('\n');
   }
   for (int32_t k = 0; k < count; ++k) {
-    path_.push_back({entry.record->name, k + 1});
+    path_.enter(entry.record->name, k + 1);
     if (entry.spaced) sink.put('\n');
     readRecord(*entry.record, depth + 1, indent + 2, sink);
-    path_.pop_back();
+    path_.leave();
     if (holder_ && sink.size() > kMaxHeldChildText) {
       fail(input_.offset(), nullptr,
            formatMessage("the %ss of one %s take more than %zu bytes of text", entry.name,
@@ -397,7 +391,7 @@ void LayoutToText::failShortField(const Entry& entry, std::size_t got) {
 
 void LayoutToText::noteWatchedField(const Entry& entry, int64_t start, int64_t end) {
   if (watchOffset_ >= start && watchOffset_ < end) {
-    std::string where = path();
+    std::string where = path_.text();
     watched_ = where.empty() ? fieldName(entry) : where + ": " + fieldName(entry);
   }
 }
@@ -412,20 +406,10 @@ std::string LayoutToText::fieldName(const Entry& entry) const {
   return formatMessage("%s, value %d", lastLabel_, valuesAfterLabel_);
 }
 
-std::string LayoutToText::path() const {
-  std::string text;
-  for (const PathStep& step : path_) {
-    if (!text.empty()) text += ", ";
-    text += step.record;
-    if (step.index > 0) text += " " + std::to_string(step.index);
-  }
-  return text;
-}
-
 void LayoutToText::fail(int64_t offset, const Entry* entry, const std::string& problem) {
   std::string message = formatMessage("offset %lld (0x%llx): ", static_cast<long long>(offset),
                                       static_cast<unsigned long long>(offset));
-  std::string where = path();
+  std::string where = path_.text();
   if (!where.empty()) message += where + ": ";
   if (entry) message += fieldName(*entry) + ": ";
   message += problem;

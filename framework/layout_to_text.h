@@ -61,10 +61,6 @@ class LayoutToText {
   const std::string& watchedField() const { return watched_; }
 
  private:
-  struct PathStep {
-    const char* record;
-    int64_t index;  // 1-based; 0 for a group
-  };
 
   void readRecord(const Record& record, int depth, int indent, TextBuffer& sink);
   void readList(const Entry& entry, int depth, int indent, TextBuffer& sink);
@@ -92,14 +88,13 @@ class LayoutToText {
   void noteWatchedField(const Entry& entry, int64_t start, int64_t end);
   [[noreturn]] void fail(int64_t offset, const Entry* entry, const std::string& problem);
   std::string fieldName(const Entry& entry) const;
-  std::string path() const;
 
   const Layout& layout_;
   BinaryReader input_;
   TextWriter output_;
   std::string binaryName_;
   Slots slots_{};
-  std::vector<PathStep> path_;
+  RecordPath path_;
   // Per depth: the text of a record's children while its lines are not
   // complete.
   std::deque<TextBuffer> children_;

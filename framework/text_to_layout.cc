@@ -161,9 +161,9 @@ void TextToLayout::parseRecord(const Record& record, int depth, bool firstLineRe
     if (entry.kind == EntryKind::kList) {
       writeList(entry, depth);
     } else if (entry.kind == EntryKind::kGroup) {
-      path_.push_back({entry.record->name, 0});
+      path_.enter(entry.record->name, 0);
       parseRecord(*entry.record, depth + 1, false);
-      path_.pop_back();
+      path_.leave();
     } else if (entry.kind != EntryKind::kLine && entry.kind != EntryKind::kChoice) {
       std::size_t begin = segment ? deferredEnds_[depth][segment - 1] : 0;
       std::size_t end = deferredEnds_[depth][segment++];
@@ -200,9 +200,9 @@ void TextToLayout::writeList(const Entry& entry, int depth) {
       lines_.take();
       lineOpen_ = true;
       field_ = nullptr;
-      path_.push_back({entry.record->name, ++count});
+      path_.enter(entry.record->name, ++count);
       parseRecord(*entry.record, depth + 1, true);
-      path_.pop_back();
+      path_.leave();
       continue;
     }
     if (entry.close) {
@@ -324,12 +324,7 @@ void TextToLayout::keep(const std::string& bytes, int depth) {
 }
 
 std::string TextToLayout::context() const {
-  std::string text;
-  for (const PathStep& step : path_) {
-    if (!text.empty()) text += ", ";
-    text += step.record;
-    if (step.index > 0) text += " " + std::to_string(step.index);
-  }
+  std::string text = path_.text();
   if (!text.empty()) text += ": ";
   if (field_) {
     if (field_->name && (valuesAfterLabel_ <= 1 || field_->name != lastLabel_)) {

@@ -9,7 +9,7 @@
 // fit ends with a layout::Failure naming the line, the record and the field,
 // followed by the line itself:
 //
-//   line 12: tree 17: angle: "abc" is not a real number
+//   line 12: tree 17: angle: abc is not a real number
 //     .tree LTlt variation 0 loc 1.5 2 0 angle abc ...
 #ifndef FRAMEWORK_TEXT_TO_LAYOUT_H_
 #define FRAMEWORK_TEXT_TO_LAYOUT_H_
@@ -53,10 +53,6 @@ class TextToLayout {
   bool flush() { return output_.flush(); }
 
  private:
-  struct PathStep {
-    const char* record;
-    int64_t index;  // 1-based; 0 for a group
-  };
 
   void parseRecord(const Record& record, int depth, bool firstLineRead);
   void writeList(const Entry& entry, int depth);
@@ -85,7 +81,7 @@ class TextToLayout {
   TextLines lines_;
   BinaryWriter output_;
   Slots slots_{};
-  std::vector<PathStep> path_;
+  RecordPath path_;
   bool lineOpen_ = false;  // a line is taken and its values are being read
   // The field whose value is being read, for messages.
   const Entry* field_ = nullptr;

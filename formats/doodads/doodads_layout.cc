@@ -1,26 +1,20 @@
 #include "formats/doodads/doodads_layout.h"
 
+#include "formats/placed_objects_layout.h"
 #include "framework/layout_conversion.h"
 
 namespace {
 
 using namespace layout;
+using placed_objects::kItemSet;
+using placed_objects::skinsChoice;
 
 enum Slot { kVersion, kSubversion, kSkins };
-
-constexpr const char* kNoYes[] = {"no", "yes", nullptr};
 
 constexpr bool knownVersion(const Slots& s) { return s[kVersion] == 7 || s[kVersion] == 8; }
 constexpr bool hasSkin(const Slots& s) { return s[kSkins] == 1; }
 // Version 8 (The Frozen Throne) added dropped items to trees.
 constexpr bool hasItems(const Slots& s) { return s[kVersion] >= 8; }
-
-// Dropped-item sets: item id then chance (the map info tables store them
-// the other way round).
-constexpr Entry kItemEntries[] = {line(".item"), id().named("item id"), i32("chance")};
-constexpr Record kItem{"item", kItemEntries};
-constexpr Entry kItemSetEntries[] = {line(".itemSet"), list(kItem)};
-constexpr Record kItemSet{"item set", kItemSetEntries};
 
 constexpr Entry kTreeEntries[] = {
     line(".tree"),
@@ -57,7 +51,7 @@ constexpr Entry kFileEntries[] = {
     line(".version"),
     i32().named("version").into(kVersion).accepting(knownVersion, "7 or 8"),
     i32("subversion").into(kSubversion),
-    choice("skins", kSkins, kNoYes),
+    skinsChoice(kSkins),
     list(kTree).opened(".trees").closed(".endTrees"),
     group(kSpecialPart),
 };
@@ -71,7 +65,5 @@ const Layout kDoodadsLayout{
     .binaryName = "war3map.doo",
     .textName = "Doodads.txt",
     .root = &kFile,
-    .choiceSlot = kSkins,
-    .choiceCount = 2,
     .preferredChoice = preferSkins,
 };

@@ -1,14 +1,15 @@
 #include "formats/mapunits/mapunits_layout.h"
 
+#include "formats/placed_objects_layout.h"
 #include "framework/layout_conversion.h"
 
 namespace {
 
 using namespace layout;
+using placed_objects::kItemSet;
+using placed_objects::skinsChoice;
 
 enum Slot { kVersion, kSubversion, kSkins, kRandomKind };
-
-constexpr const char* kNoYes[] = {"no", "yes", nullptr};
 
 // Version 7 is Reign of Chaos, 8 The Frozen Throne; the fields follow the
 // subversion alone.
@@ -28,13 +29,6 @@ constexpr bool hasItemTable(const Slots& s) { return s[kSubversion] >= 11; }
 constexpr bool randomByLevel(const Slots& s) { return s[kRandomKind] == 0; }
 constexpr bool randomFromTable(const Slots& s) { return s[kRandomKind] == 1; }
 constexpr bool randomFromList(const Slots& s) { return s[kRandomKind] == 2; }
-
-// Dropped-item sets: item id then chance (the map info tables store them
-// the other way round).
-constexpr Entry kItemEntries[] = {line(".item"), id().named("item id"), i32("chance")};
-constexpr Record kItem{"item", kItemEntries};
-constexpr Entry kItemSetEntries[] = {line(".itemSet"), list(kItem)};
-constexpr Record kItemSet{"item set", kItemSetEntries};
 
 // An item the unit carries; slots count from 0.
 constexpr Entry kInventoryEntries[] = {line(".inventory"), i32("slot"), id("item")};
@@ -109,7 +103,7 @@ constexpr Entry kFileEntries[] = {
     line(".version"),
     i32().named("version").into(kVersion).accepting(knownVersion, "7 or 8"),
     i32("subversion").into(kSubversion).accepting(knownSubversion, "9, 10 or 11"),
-    choice("skins", kSkins, kNoYes),
+    skinsChoice(kSkins),
     list(kUnit).opened(".units").closed(".endUnits").withSpacing(),
 };
 constexpr Record kFile{"units file", kFileEntries};
@@ -122,7 +116,5 @@ const Layout kMapUnitsLayout{
     .binaryName = "war3mapUnits.doo",
     .textName = "MapUnits.txt",
     .root = &kFile,
-    .choiceSlot = kSkins,
-    .choiceCount = 2,
     .preferredChoice = preferSkins,
 };
