@@ -86,7 +86,15 @@ void readFileValues(TextLines& lines, bool fromArchive, ManifestFile& file) {
     lines.fail("a file without a name needs the path it lies under (as \"...\")");
   }
   if (!entry.named && !entry.slot) lines.fail("a file without a name needs its slot");
-  if (file.path.empty() && file.text.empty()) file.path = folderPath(entry.name);
+  if (file.path.empty() && file.text.empty()) {
+    // The name comes from the archive, or from a hand-edited line: "..\x"
+    // would make pack read, and a pack into a folder write, outside DIR.
+    file.path = folderPath(entry.name);
+    if (!isInsidePath(file.path)) {
+      lines.fail("\"" + entry.name +
+                 "\" is no path inside the folder; give the path it lies under (as \"...\")");
+    }
+  }
 }
 
 }  // namespace

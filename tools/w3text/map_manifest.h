@@ -67,8 +67,9 @@ std::string completedListfile(std::string_view listfile, const MapManifest& mani
 bool writeManifest(const MapManifest& manifest, FILE* output);
 
 // Reads the text (opened "r"). Throws ConversionFailure, its message
-// starting with the line number. Every path must be a relative one that
-// stays inside the folder.
+// starting with the line number. Every path, given (text, as) or taken
+// from the file's name, must be a relative one that stays inside the
+// folder.
 MapManifest readManifest(FILE* text);
 
 #endif  // TOOLS_W3TEXT_MAP_MANIFEST_H_

@@ -1,5 +1,8 @@
 #include "tools/w3text/map_manifest.h"
 
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "framework/conversion_failure.h"
@@ -181,6 +184,48 @@ TEST(MapManifest, WhatDoesNotFitSaysWhere) {
       EXPECT_EQ(failure.what(), c.message);
     }
   }
+}
+
+// Whatever a hand-edited line says, pack reads and writes only inside DIR:
+// the path a file lies under, given or taken from its name, may not leave
+// it.
+TEST(MapManifest, APathThatLeavesTheFolderIsRefused) {
+  const std::string archive =
+      ".map archive\n.header size 512\n.archive hashTable 64 sectorSize 4096\n";
+  const std::string noPath =
+      " is no path inside the folder; give the path it lies under (as \"...\")";
+  struct Case {
+    std::string start;
+    std::string line;
+    std::string problem;
+  } cases[] = {
+      {archive, ".file \"..\\x\" slot 1 flags 0x0", "\"..\\x\"" + noPath},
+      {archive, ".file \"\\x\" slot 1 flags 0x0", "\"\\x\"" + noPath},
+      {archive, ".file \"a\\..\\..\\x\" flags 0x0", "\"a\\..\\..\\x\"" + noPath},
+      {archive, ".file \"a\\\\x\" flags 0x0", "\"a\\\\x\"" + noPath},
+      {archive, ".file \".\"", "\".\"" + noPath},
+      {".map folder\n", ".file \"..\\x\"", "\"..\\x\"" + noPath},
+      {".map folder\n", ".file \"/x\"", "\"/x\"" + noPath},
+      {archive, ".file \"x\" as \"a/../../x\"", "\"a/../../x\" is not a path inside the folder"},
+      {".map folder\n", ".file \"x\" text \"../X.txt\"",
+       "\"../X.txt\" is not a path inside the folder"},
+      {archive, ".nameless 0x1 0x2 slot 3 as \"/x\"", "\"/x\" is not a path inside the folder"},
+  };
+  for (const Case& c : cases) {
+    int line = static_cast<int>(std::count(c.start.begin(), c.start.end(), '\n')) + 1;
+    try {
+      readBack(c.start + c.line + "\n.endMap\n");
+      ADD_FAILURE() << "read: " << c.line;
+    } catch (const ConversionFailure& failure) {
+      EXPECT_EQ(failure.what(),
+                "line " + std::to_string(line) + ": " + c.problem + "\n  " + c.line);
+    }
+  }
+  // The same name with a path inside the folder to lie under is a map's.
+  MapManifest read =
+      readBack(archive + ".file \"..\\x\" slot 1 flags 0x0 as \"File00000001\"\n.endMap\n");
+  ASSERT_EQ(read.files.size(), 1u);
+  EXPECT_EQ(read.files[0].path, "File00000001");
 }
 
 // The (listfile) of a map comes back as it was, with the names of files
