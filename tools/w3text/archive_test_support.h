@@ -37,6 +37,7 @@ struct TestArchiveFile {
   std::string name;
   std::string bytes;
   uint32_t flags = MPQ_FILE_COMPRESS;
+  uint16_t locale = 0;
 };
 
 // An archive at path behind prefix (a multiple of 512 bytes), with the
@@ -59,8 +60,9 @@ inline bool writeTestArchive(const std::string& path, const std::string& prefix,
   bool good = true;
   for (const TestArchiveFile& file : files) {
     HANDLE handle = nullptr;
-    good = good && SFileCreateFile(archive, file.name.c_str(), 0x01d4d5e6047041acULL,
-                                   static_cast<DWORD>(file.bytes.size()), 0, file.flags, &handle);
+    good = good &&
+           SFileCreateFile(archive, file.name.c_str(), 0x01d4d5e6047041acULL,
+                           static_cast<DWORD>(file.bytes.size()), file.locale, file.flags, &handle);
     good = good && (file.bytes.empty() ||
                     SFileWriteFile(handle, file.bytes.data(), static_cast<DWORD>(file.bytes.size()),
                                    MPQ_COMPRESSION_ZLIB));

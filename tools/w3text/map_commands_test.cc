@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/triggers/editor_triggers_test_support.h"
 #include "tools/w3text/archive_test_support.h"
 #include "tools/w3text/w3text_test_support.h"
 
@@ -204,6 +205,56 @@ TEST(MapCommands, UnpackKeepsAFileThatDoesNotConvertAndSaysWhy) {
   ASSERT_EQ(runProgram("w3text", {"pack", "u", "back"}, dir.path()).status, 0);
   fs::remove(dir.file("map/.hidden"));
   EXPECT_TRUE(folderContents(dir.file("back")) == folderContents(dir.file("map")));
+}
+
+// A custom text file beside two trigger files of one name (spelled in two
+// cases, on a file system that tells them apart) belongs to one of them
+// only: when both claimed it and only one converted, unpack kept it neither
+// as it is nor in a text, and pack failed.
+TEST(MapCommands, TwoTriggerFilesOfOneNameShareNoCustomTextFile) {
+  const std::string triggers =
+      editor_triggers_test::classicFile(7, {editor_triggers_test::classicTrigger(7, "T", {})});
+  const std::string custom = Bytes().i32(1).str("").i32(0).i32(1).i32(0);
+  const std::string damaged = "WTG!";
+  struct Case {
+    std::string upper;  // WAR3MAP.WTG, the first in the folder's order
+    std::string lower;  // war3map.wtg, spelled as war3map.wct
+  } cases[] = {{triggers, damaged}, {damaged, triggers}, {triggers, triggers}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(&c - cases));
+    ScratchDir dir;
+    fs::create_directories(dir.file("map"));
+    dir.write("map/WAR3MAP.WTG", c.upper);
+    dir.write("map/war3map.wtg", c.lower);
+    dir.write("map/war3map.wct", custom);
+    if (filesIn(dir.file("map")).size() < 3) GTEST_SKIP() << "the file system ignores case";
+    ProgramRun unpack = runProgram("w3text", {"unpack", "map", "u"}, dir.path());
+    ASSERT_EQ(unpack.status, 0) << unpack.stdErr;
+    ProgramRun pack = runProgram("w3text", {"pack", "u", "back"}, dir.path());
+    ASSERT_EQ(pack.status, 0) << pack.stdErr;
+    EXPECT_TRUE(folderContents(dir.file("back")) == folderContents(dir.file("map")))
+        << unpack.stdOut;
+  }
+}
+
+// In an archive the trigger file of another language does not take the
+// custom text file of the neutral one.
+TEST(MapCommands, ATriggerFileTakesTheCustomTextFileOfItsOwnLanguage) {
+  ScratchDir dir;
+  const std::string triggers =
+      editor_triggers_test::classicFile(7, {editor_triggers_test::classicTrigger(7, "T", {})});
+  ASSERT_TRUE(writeTestArchive(dir.file("m.w3x"), kMapHeader,
+                               {{"war3map.wtg", triggers},
+                                {"war3map.wtg", "WTG!", MPQ_FILE_COMPRESS, 1031},
+                                {"war3map.wct", Bytes().i32(1).str("").i32(0).i32(1).i32(0)}},
+                               true, true));
+  ProgramRun unpack = runProgram("w3text", {"unpack", "m.w3x", "u"}, dir.path());
+  ASSERT_EQ(unpack.status, 0) << unpack.stdErr;
+  ProgramRun pack = runProgram("w3text", {"pack", "u", "back.w3x"}, dir.path());
+  ASSERT_EQ(pack.status, 0) << pack.stdErr;
+  std::vector<ListedFile> before = listArchive(dir.file("m.w3x"));
+  ASSERT_EQ(before.size(), 5u);  // and (listfile) and (attributes)
+  EXPECT_TRUE(listArchive(dir.file("back.w3x")) == before);
 }
 
 // An archive whose files no list names: each is kept under a numbered name

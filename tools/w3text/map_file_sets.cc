@@ -1,5 +1,7 @@
 #include "tools/w3text/map_file_sets.h"
 
+#include <strings.h>
+
 #include <cerrno>
 
 #include "tools/w3text/map_context.h"
@@ -8,23 +10,44 @@
 #include "tools/w3text/paths.h"
 
 std::vector<MapFileSet> mapFileSets(const MapSource& source) {
+  const std::vector<ArchiveFile>& files = source.files();
   std::vector<MapFileSet> sets;
-  for (const ArchiveFile& file : source.files()) {
+  std::vector<std::string> companions;  // each set's companion path, "" when it has none
+  for (const ArchiveFile& file : files) {
     std::string path = folderPath(file.name);
     const FileKind* kind = kindOfBinary(path);
     if (!kind) continue;
     MapFileSet set;
     set.kind = kind;
     set.files.push_back(&file);
-    if (kind->companionName) {
-      std::string name = besideFile(path, kind->companionName);
-      if (const ArchiveFile* companion = source.find(name)) {
-        set.files.push_back(companion);
-      } else if (!kind->companionOptional) {
-        set.missing = name;
+    sets.push_back(std::move(set));
+    companions.push_back(kind->companionName ? besideFile(path, kind->companionName) : "");
+  }
+  // A companion goes to one set only, of its own language. Two trigger
+  // files of one name (two languages in an archive, or two spellings in a
+  // folder on a file system that tells case apart) would otherwise both
+  // claim one custom text file, and unpack would keep it neither as it is
+  // nor in a text. The companion spelled as the set's own name goes first.
+  std::vector<bool> taken(files.size(), false);
+  for (bool exact : {true, false}) {
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      if (companions[i].empty() || sets[i].files.size() > 1) continue;
+      for (std::size_t j = 0; j < files.size(); ++j) {
+        std::string path = folderPath(files[j].name);
+        bool same =
+            exact ? path == companions[i] : strcasecmp(path.c_str(), companions[i].c_str()) == 0;
+        if (same && !taken[j] && files[j].locale == sets[i].files[0]->locale) {
+          taken[j] = true;
+          sets[i].files.push_back(&files[j]);
+          break;
+        }
       }
     }
-    sets.push_back(std::move(set));
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    if (!companions[i].empty() && sets[i].files.size() == 1 && !sets[i].kind->companionOptional) {
+      sets[i].missing = companions[i];
+    }
   }
   return sets;
 }

@@ -18,7 +18,7 @@
 struct MapFileSet {
   const FileKind* kind = nullptr;
   // The file, then its companion when the kind has one and the map holds
-  // it.
+  // it: in the file's language, and taken by no other set.
   std::vector<const ArchiveFile*> files;
   // The companion's name when the kind needs one and the map lacks it: the
   // set does not convert.
