@@ -30,6 +30,14 @@ std::map<std::string, std::string> folderContents(const std::string& dir) {
   return files;
 }
 
+// The bytes of the archive's file of that name, or "" when it has none.
+std::string archivedFile(const std::string& archive, const std::string& name) {
+  for (const ListedFile& file : listArchive(archive)) {
+    if (file.name == name) return file.bytes;
+  }
+  return "";
+}
+
 std::string header(const std::string& path) { return readFile(path).substr(0, 512); }
 
 const std::string kMapHeader = [] {
@@ -320,6 +328,8 @@ TEST(MapCommands, AFileAddedToTheFolderGoesIntoTheMap) {
   });
   ASSERT_NE(added, files.end());
   EXPECT_EQ(added->bytes, "MDLXnew model");
+  EXPECT_EQ(archivedFile(dir.file("back.w3x"), "(listfile)"),
+            dir.read("u/(listfile)") + "war3mapImported\\new.mdx\r\n");
   EXPECT_EQ(added->flags, 0x80000200u);
   std::vector<ListedFile> before = listArchive(dir.file("m.w3x"));
   ASSERT_EQ(files.size(), before.size() + 1);
@@ -327,6 +337,28 @@ TEST(MapCommands, AFileAddedToTheFolderGoesIntoTheMap) {
     if (file.name[0] == '(') continue;  // the list and checksums hold the new file
     EXPECT_TRUE(std::find(files.begin(), files.end(), file) != files.end()) << file.name;
   }
+}
+
+// A (listfile) that lacks the name of a file w3text knows otherwise
+// (war3map.j, one of the editors' names) comes back byte for byte from a
+// plain unpack and pack, with no name added.
+TEST(MapCommands, TheListfileComesBackAsItWas) {
+  ScratchDir dir;
+  ASSERT_TRUE(writeTestArchive(dir.file("m.w3x"), kMapHeader,
+                               {{"war3map.j", "script"}, {"war3map.w3e", "terrain"}}, true, true));
+  ASSERT_EQ(runProgram("w3text", {"unpack", "m.w3x", "u"}, dir.path()).status, 0);
+  const std::string listfile = replaced(dir.read("u/(listfile)"), "war3map.j\r\n", "");
+  ASSERT_NE(listfile, dir.read("u/(listfile)"));
+  dir.write("u/(listfile)", listfile);
+  // a.w3x lacks the name in its (listfile); b.w3x is its plain unpack and
+  // pack.
+  ProgramRun pack = runProgram("w3text", {"pack", "u", "a.w3x"}, dir.path());
+  ASSERT_EQ(pack.status, 0) << pack.stdErr;
+  ASSERT_EQ(runProgram("w3text", {"unpack", "a.w3x", "v"}, dir.path()).status, 0);
+  EXPECT_TRUE(dir.exists("v/war3map.j"));
+  ASSERT_EQ(runProgram("w3text", {"pack", "v", "b.w3x"}, dir.path()).status, 0);
+  EXPECT_EQ(archivedFile(dir.file("a.w3x"), "(listfile)"), listfile);
+  EXPECT_EQ(archivedFile(dir.file("b.w3x"), "(listfile)"), listfile);
 }
 
 TEST(MapCommands, UnpackRefusesAFolderThatIsNotEmpty) {

@@ -136,7 +136,12 @@ std::string completedListfile(std::string_view listfile, const MapManifest& mani
   std::string completed(listfile);
   for (const ManifestFile& file : manifest.files) {
     const std::string& name = file.entry.name;
-    if (!file.entry.named || name.front() == '(' || !listed.insert(key(name)).second) continue;
+    // Only the files added after unpack: one that came from the archive
+    // (it has a slot) was missing from the list there too, named by the
+    // editors' names or the import list, and a plain unpack and pack gives
+    // the list back as it was.
+    if (!manifest.fromArchive || file.entry.slot || !file.entry.named) continue;
+    if (name.front() == '(' || !listed.insert(key(name)).second) continue;
     if (!completed.empty() && completed.back() != '\n') completed += "\r\n";
     completed += name + "\r\n";
   }

@@ -57,8 +57,9 @@ bool isInsidePath(std::string_view path);
 std::string folderPath(std::string_view name);
 
 // The map's (listfile) as pack writes it: listfile as it is, followed by
-// the names of the manifest's named files that it lacks ("/" or "\" and
-// case not significant), each with a carriage return and line feed, so
+// the names that it lacks ("/" or "\" and case not significant) of the
+// files added to the folder after unpack (the named files of an archive's
+// manifest without a slot), each with a carriage return and line feed, so
 // that a file added to the map keeps its name in the archive.
 std::string completedListfile(std::string_view listfile, const MapManifest& manifest);
 

@@ -229,9 +229,15 @@ TEST(MapManifest, APathThatLeavesTheFolderIsRefused) {
 }
 
 // The (listfile) of a map comes back as it was, with the names of files
-// added to the map after it.
+// added to the map after it: not those of files the archive held (with a
+// slot), nor of any file of a map folder.
 TEST(MapManifest, TheListfileGetsTheNamesItLacks) {
   MapManifest manifest;
+  manifest.fromArchive = true;
+  ManifestFile kept;
+  kept.entry.name = "war3map.w3e";
+  kept.entry.slot = 7;
+  manifest.files.push_back(kept);
   for (const char* name : {"war3map.j", "(listfile)", "war3mapImported\\A.mdx", "New.blp",
                            "war3mapimported/a.MDX"}) {
     ManifestFile file;
@@ -245,7 +251,10 @@ TEST(MapManifest, TheListfileGetsTheNamesItLacks) {
   EXPECT_EQ(completedListfile(listed, manifest), listed + "New.blp\r\n");
   EXPECT_EQ(completedListfile("war3map.j", manifest),
             "war3map.j\r\nwar3mapImported\\A.mdx\r\nNew.blp\r\n");
-  manifest.files.resize(2);
+  manifest.fromArchive = false;
+  EXPECT_EQ(completedListfile(listed, manifest), listed);
+  manifest.fromArchive = true;
+  manifest.files.resize(3);
   EXPECT_EQ(completedListfile(listed, manifest), listed);
 }
 
