@@ -64,11 +64,6 @@ class TemporaryList {
   std::string path_;
 };
 
-// StormLib allocates the hash and block tables at the sizes the archive's
-// header claims before it reads them (a table that runs past the file's
-// end is read as far as it goes). No map holds more files than this.
-constexpr uint32_t kMaxTableEntries = 1u << 20;
-
 // Whether StormLib reads the file through a table of sector offsets in
 // front of its data: a compressed file stored in sectors (a patch file has
 // more in front).

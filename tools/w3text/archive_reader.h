@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+// The most entries of a hash or block table that an archive is read with:
+// StormLib allocates the tables at the sizes the header claims before it
+// reads them, and no map holds more files.
+constexpr uint32_t kMaxTableEntries = 1u << 20;
+
 // The flag of the block table for a file stored enciphered.
 constexpr uint32_t kEncipheredFile = 0x00010000;
 

@@ -39,10 +39,19 @@ bool ArchiveWriter::create(const std::string& path, int64_t mpqOffset,
   const uint32_t reserved = settings.attributes ? 1 : 0;
   const uint32_t needed = std::max<uint32_t>(fileCount + reserved, HASH_TABLE_SIZE_MIN);
   tableSize_ = settings.hashTableSize;
-  if (!std::has_single_bit(tableSize_) || tableSize_ < needed) {
-    grew_ = tableSize_ != 0;
-    tableSize_ = std::bit_ceil(needed);
+  if (tableSize_ != 0 && tableSize_ < needed) {
+    tableChange_ = formatMessage(
+        "the files are more than the original hash table of %u entries holds", tableSize_);
+  } else if (tableSize_ != 0 &&
+             (!std::has_single_bit(tableSize_) || tableSize_ > HASH_TABLE_SIZE_MAX)) {
+    // An archive is read with a table of any size StormLib opens, but the
+    // library makes powers of two up to its maximum only.
+    tableChange_ = formatMessage(
+        "the archive library makes no hash table of %u entries, the "
+        "original's size (only powers of two up to %u)",
+        tableSize_, HASH_TABLE_SIZE_MAX);
   }
+  if (tableSize_ == 0 || !tableChange_.empty()) tableSize_ = std::bit_ceil(needed);
   if (tableSize_ > HASH_TABLE_SIZE_MAX) {
     problem_ = formatMessage("%u files are more than an archive holds", fileCount);
     return false;
@@ -157,7 +166,7 @@ bool ArchiveWriter::finish() {
     slot.entry.nameA = named ? mpqHash(name, MpqHash::kNameA) : added.nameA;
     slot.entry.nameB = named ? mpqHash(name, MpqHash::kNameB) : added.nameB;
     if (named) slot.start = mpqHash(name, MpqHash::kTableOffset);
-    if (!grew_) slot.slot = added.slot;
+    if (tableChange_.empty()) slot.slot = added.slot;
     slots.push_back(slot);
     return true;
   };
@@ -173,7 +182,8 @@ bool ArchiveWriter::finish() {
   }
   if (good) {
     std::optional<std::vector<HashEntry>> table = arrangeHashTable(
-        tableSize_, slots, grew_ ? std::vector<uint32_t>() : settings_.deletedSlots, &problem_);
+        tableSize_, slots, tableChange_.empty() ? settings_.deletedSlots : std::vector<uint32_t>(),
+        &problem_);
     good = table && writeHashTable(file, mpqOffset_, *table, &problem_);
   }
   if (std::fclose(file) != 0 && good) {

@@ -60,9 +60,9 @@ class ArchiveWriter {
   // Closes the archive and gives its hash table its final form.
   bool finish();
 
-  // True when the settings' hash table was too small for the files, so the
-  // original slots could not be kept.
-  bool grewHashTable() const { return grew_; }
+  // Why the hash table is not of the settings' size, so that the original
+  // slots are not kept; "" when it is.
+  const std::string& hashTableChange() const { return tableChange_; }
   const std::string& problem() const { return problem_; }
 
  private:
@@ -76,7 +76,7 @@ class ArchiveWriter {
   int64_t mpqOffset_ = 0;
   ArchiveSettings settings_;
   uint32_t tableSize_ = 0;
-  bool grew_ = false;
+  std::string tableChange_;
   std::vector<Placed> placed_;
   std::string problem_;
 };

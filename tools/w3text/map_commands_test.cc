@@ -361,6 +361,46 @@ TEST(MapCommands, TheListfileComesBackAsItWas) {
   EXPECT_EQ(archivedFile(dir.file("b.w3x"), "(listfile)"), listfile);
 }
 
+// A hash table that the archive library does not make (not a power of
+// two, or larger than it makes), or that is too small for the files: pack
+// makes one for the files, says so, and every file comes back.
+TEST(MapCommands, AHashTableOfASizeTheLibraryDoesNotMake) {
+  struct Case {
+    const char* size;
+    std::string warning;
+  } cases[] = {
+      {"24",
+       "the archive library makes no hash table of 24 entries, the original's size (only "
+       "powers of two up to 524288)"},
+      {"1048576",
+       "the archive library makes no hash table of 1048576 entries, the original's "
+       "size (only powers of two up to 524288)"},
+      {"2", "the files are more than the original hash table of 2 entries holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ScratchDir dir;
+    ASSERT_TRUE(writeTestArchive(dir.file("m.w3x"), kMapHeader,
+                                 {{"war3map.j", "script"}, {"war3map.w3e", "terrain"}}, true,
+                                 true));
+    ASSERT_EQ(runProgram("w3text", {"unpack", "m.w3x", "u"}, dir.path()).status, 0);
+    dir.write("u/w3text-map.txt", replaced(dir.read("u/w3text-map.txt"), "hashTable 32 ",
+                                           std::string("hashTable ") + c.size + " "));
+    ProgramRun pack = runProgram("w3text", {"pack", "u", "back.w3x"}, dir.path());
+    ASSERT_EQ(pack.status, 0) << pack.stdErr;
+    EXPECT_EQ(pack.stdErr, "w3text: back.w3x: " + c.warning + "; their slots are not kept\n");
+    uint32_t tableSize = 0;
+    std::vector<ListedFile> after = listArchive(dir.file("back.w3x"), {}, &tableSize);
+    EXPECT_EQ(tableSize, 4u);
+    std::vector<ListedFile> before = listArchive(dir.file("m.w3x"));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i].name, before[i].name);
+      EXPECT_EQ(after[i].bytes, before[i].bytes) << before[i].name;
+    }
+  }
+}
+
 TEST(MapCommands, UnpackRefusesAFolderThatIsNotEmpty) {
   ScratchDir dir;
   fs::create_directories(dir.file("map"));

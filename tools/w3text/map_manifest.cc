@@ -239,7 +239,9 @@ MapManifest readManifest(FILE* text) {
       }
     } else if (manifest.fromArchive && tag == ".archive") {
       lines.expectWord("hashTable");
-      settings.hashTableSize = readPowerOfTwo(lines, 4, 1 << 19);
+      // Any size an archive is read with, even one the archive library
+      // does not make: pack then makes one of its own, and says so.
+      settings.hashTableSize = static_cast<uint32_t>(lines.integer(1, kMaxTableEntries));
       lines.expectWord("sectorSize");
       settings.sectorSize = readPowerOfTwo(lines, 512, 1 << 24);
       archiveLine = true;

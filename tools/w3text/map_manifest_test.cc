@@ -124,6 +124,16 @@ TEST(MapManifest, TheRebuildFileOfAnArchive) {
   expectSameFiles(read, manifest);
 }
 
+// Every hash table size that an archive is read with, powers of two or not
+// (the archive reader takes up to 2^20 entries).
+TEST(MapManifest, AnyHashTableSizeAnArchiveIsReadWith) {
+  for (uint32_t size : {1u, 24u, 60u, 1u << 19, 1u << 20}) {
+    MapManifest manifest = archiveManifest();
+    manifest.settings.hashTableSize = size;
+    EXPECT_EQ(readBack(written(manifest)).settings.hashTableSize, size);
+  }
+}
+
 TEST(MapManifest, TheRebuildFileOfAFolder) {
   MapManifest manifest;
   ManifestFile info;
@@ -169,8 +179,13 @@ TEST(MapManifest, WhatDoesNotFitSaysWhere) {
        "line 4: a file lies in a text or as it is, not both\n  .file \"a\" text \"A.txt\" as \"a\""},
       {".map archive\n.header size 100\n.archive hashTable 64 sectorSize 4096\n.endMap\n",
        "line 4: the header's size 100 is not a multiple of 512\n  .endMap"},
-      {".map archive\n.header size 512\n.archive hashTable 60 sectorSize 4096\n.endMap\n",
-       "line 3: 60 is not a power of two\n  .archive hashTable 60 sectorSize 4096"},
+      {".map archive\n.header size 512\n.archive hashTable 0 sectorSize 4096\n.endMap\n",
+       "line 3: 0 is not a whole number from 1 to 1048576\n  .archive hashTable 0 sectorSize 4096"},
+      {".map archive\n.archive hashTable 1048577 sectorSize 4096\n.endMap\n",
+       "line 2: 1048577 is not a whole number from 1 to 1048576\n"
+       "  .archive hashTable 1048577 sectorSize 4096"},
+      {".map archive\n.header size 512\n.archive hashTable 64 sectorSize 4000\n.endMap\n",
+       "line 3: 4000 is not a power of two\n  .archive hashTable 64 sectorSize 4000"},
       {".map archive\n.endMap\n",
        "line 2: the map of an archive needs its .archive line\n  .endMap"},
       {".map folder\n.header size 512\n.endMap\n", "line 2: unexpected .header\n  .header size 512"},

@@ -271,10 +271,8 @@ bool Packer::packArchive() {
     printMessage(map_, writer->problem());
     return false;
   }
-  if (writer->grewHashTable()) {
-    warn(map_, formatMessage("the files are more than the original hash table of %u entries "
-                             "holds; their slots are not kept",
-                             manifest_.settings.hashTableSize));
+  if (!writer->hashTableChange().empty()) {
+    warn(map_, writer->hashTableChange() + "; their slots are not kept");
   }
   std::size_t index = 0;
   for (const ManifestFile& file : manifest_.files) {
