@@ -438,6 +438,46 @@ TEST(MapCommands, UnpackWithForceReplacesWhatAnEarlierUnpackWrote) {
   EXPECT_EQ(dir.read("repo/.git/config"), "kept");
 }
 
+// --force writes and removes nothing through a link in DIR: the folder
+// war3mapImported there, a link to a folder outside, would take the files
+// written or removed under it out of DIR.
+TEST(MapCommands, UnpackWithForceGoesThroughNoLink) {
+  const std::string refused =
+      "w3text: repo/war3mapImported: it is a link; w3text writes and removes nothing through a "
+      "link in the folder it unpacks into\n";
+  struct Case {
+    std::string file;  // the new map's file besides war3map.j, or ""
+    int status;
+    std::string stdErr;
+  } cases[] = {
+      {"", 0, ""},  // the earlier war3mapImported/gone.mdx is not removed
+      {"war3mapImported/new.mdx", 1, refused},
+      {"war3mapImported/gone.mdx", 1, refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    fs::create_directories(dir.file("old/war3mapImported"));
+    dir.write("old/war3map.j", "old script");
+    dir.write("old/war3mapImported/gone.mdx", "gone");
+    ASSERT_EQ(runProgram("w3text", {"unpack", "old", "repo"}, dir.path()).status, 0);
+    fs::remove_all(dir.file("repo/war3mapImported"));
+    fs::create_directories(dir.file("outside"));
+    dir.write("outside/gone.mdx", "mine");
+    fs::create_directory_symlink("../outside", dir.file("repo/war3mapImported"));
+    fs::create_directories(dir.file("new/war3mapImported"));
+    dir.write("new/war3map.j", "new script");
+    if (!c.file.empty()) dir.write("new/" + c.file, "new model");
+
+    ProgramRun run = runProgram("w3text", {"unpack", "new", "repo", "--force"}, dir.path());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.stdErr, c.stdErr);
+    EXPECT_EQ(filesIn(dir.file("outside")), std::vector<std::string>{"gone.mdx"});
+    EXPECT_EQ(dir.read("outside/gone.mdx"), "mine");
+    EXPECT_TRUE(fs::is_symlink(dir.file("repo/war3mapImported")));
+  }
+}
+
 // Neither command writes into what it reads, under any spelling of it.
 TEST(MapCommands, NothingIsWrittenIntoTheSource) {
   ScratchDir dir;

@@ -84,6 +84,21 @@ std::set<std::string> earlierPaths(const std::string& dir) {
   return paths;
 }
 
+// The first of the folders on the way from root to relative (not relative
+// itself) that is a link, or "". --force fills a folder the user keeps, and
+// a link there (war3mapImported -> ../elsewhere) would take the files
+// written or removed under it outside DIR.
+std::string linkOnTheWay(const std::string& root, const std::string& relative) {
+  fs::path at = root;
+  fs::path path = relative;
+  std::error_code error;
+  for (auto part = path.begin(); part != path.end() && std::next(part) != path.end(); ++part) {
+    at /= *part;
+    if (fs::is_symlink(fs::symlink_status(at, error))) return at.string();
+  }
+  return "";
+}
+
 class Unpacker {
  public:
   Unpacker(const std::string& map, const std::string& dir, bool force)
@@ -94,6 +109,7 @@ class Unpacker {
  private:
   bool prepareFolder();
   void plan();
+  bool refuseLinks();
   bool writeTexts();
   bool writeFiles();
   bool writeManifest();
@@ -134,6 +150,7 @@ int Unpacker::run() {
   readMapContext(source_, &context_);
   sets_ = mapFileSets(source_);
   plan();
+  if (!refuseLinks()) return 1;
   steps_ = sets_.size() + source_.files().size();
   if (!writeTexts() || !writeFiles() || !writeManifest()) return 1;
   progress_.clear();
@@ -240,6 +257,25 @@ void Unpacker::plan() {
       manifest_.files[static_cast<std::size_t>(file - files.data())].text = text;
     }
   }
+}
+
+// Before anything is written into an existing DIR: false, after a
+// message, when a file of the map (as it is or as its text) would lie under
+// a link there.
+bool Unpacker::refuseLinks() {
+  if (root_ != dir_) return true;  // a new DIR holds no links
+  for (const ManifestFile& file : manifest_.files) {
+    for (const std::string* relative : {&file.path, &file.text}) {
+      std::string link = relative->empty() ? "" : linkOnTheWay(dir_, *relative);
+      if (!link.empty()) {
+        printMessage(link,
+                     "it is a link; w3text writes and removes nothing through a link in "
+                     "the folder it unpacks into");
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool Unpacker::writeOutput(const std::string& relative, const std::function<bool(FILE*)>& fill,
@@ -349,7 +385,9 @@ void Unpacker::removeEarlierFiles() {
     kept.insert(file.text.empty() ? file.path : file.text);
   }
   for (const std::string& relative : earlier_) {
-    if (kept.count(relative) || !isInsidePath(relative)) continue;
+    if (kept.count(relative) || !isInsidePath(relative) || !linkOnTheWay(dir_, relative).empty()) {
+      continue;
+    }
     fs::path path = fs::path(dir_) / relative;
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(path, error)) || sameFile(path, map_)) continue;
