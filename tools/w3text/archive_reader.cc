@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -269,6 +270,13 @@ bool ArchiveReader::trialReadSurvives(const std::string& path) {
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return true;
   }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    problem_ = formatMessage(
+        "reading the archive took longer than %u seconds, where a map takes "
+        "well under one; it is damaged or no map",
+        kTrialSeconds);
+    return false;
+  }
   if (WIFSIGNALED(status)) {
     problem_ = formatMessage(
         "the archive is damaged: reading it stopped the archive library (signal %d)",
@@ -339,9 +347,13 @@ bool ArchiveReader::learnNames() {
     }
     SFileCloseFile(imports);
   }
-  TemporaryList list;
-  // Without the extra names only the archive's own list names its files.
-  if (list.write(names)) SFileAddListFile(archive_, list.path().c_str());
+  {
+    // Gone as soon as the library has read it: a trial read stopped later
+    // (a fault, its alarm) leaves no file behind.
+    TemporaryList list;
+    // Without the extra names only the archive's own list names its files.
+    if (list.write(names)) SFileAddListFile(archive_, list.path().c_str());
+  }
 
   DWORD needed = 0;
   SFileGetFileInfo(archive_, SFileMpqHashTable, nullptr, 0, &needed);

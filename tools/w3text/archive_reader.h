@@ -50,12 +50,16 @@ class ArchiveReader {
   // Opens the archive read-only and learns its files' names. The whole
   // archive is first read once in a child process, since StormLib ends the
   // process (an assertion, a fault) on some damaged archives: an archive
-  // that stops that process is refused here with a message. False, with
-  // problem() set, also when it is not an archive StormLib reads, or when its
-  // header claims what the library cannot open safely: sectors of more
-  // than 16 MB, tables of more than 2^20 entries (which it would allocate
-  // before reading them), or a (listfile) or (attributes), which it reads
-  // whole while opening, of more than 64 MB or with a damaged sector table.
+  // that stops that process, or keeps it reading for over a minute, is
+  // refused here with a message. False, with problem() set, also when it is
+  // not an archive StormLib reads, or when its header claims what the
+  // library cannot open safely: sectors of more than 16 MB, tables of more
+  // than kMaxTableEntries (which it would allocate before reading them), or
+  // a stored file that it would read unsafely while opening or listing the
+  // archive. Every stored file is checked: one it would read whole (stored
+  // in one piece, or the (listfile) and (attributes), which it reads while
+  // opening) may claim no more than 64 MB, and no file may have a damaged
+  // sector table.
   bool open(const std::string& path);
 
   // The bytes in front of the archive: the 512-byte map header.
@@ -68,8 +72,10 @@ class ArchiveReader {
   const std::optional<AttributesFile>& attributes() const { return attributes_; }
   bool hasSignature() const { return hasSignature_; }
 
-  // In block order; (listfile) among them, but not (attributes) or
-  // (signature), which the library writes itself.
+  // In block order; (listfile) among them, but not (attributes), which the
+  // library writes anew when the map is packed (attributes() keeps its
+  // settings), nor (signature), which a packed map does not keep: unpack
+  // says so (hasSignature()).
   const std::vector<ArchiveFile>& files() const { return files_; }
 
   // Copies the file's bytes to output; false, with problem() set, when

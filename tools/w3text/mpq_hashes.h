@@ -4,8 +4,11 @@
 // (upper case, "/" taken as "\"): one picks the slot of the hash table where
 // the search starts, two more identify the name in the entry. The hash table
 // itself is stored enciphered with the key that the name "(hash table)"
-// hashes to. StormLib does all of this inside; w3text needs it only to put
-// the entries of a table it rebuilt back into the archive.
+// hashes to. StormLib does all of this inside; w3text needs it where it
+// reads or writes an archive's tables itself: to check the tables and the
+// sector tables of the files before StormLib reads them, to tell the names
+// StormLib made up from real ones, and to put the entries of a table it
+// rebuilt back into the archive.
 #ifndef TOOLS_W3TEXT_MPQ_HASHES_H_
 #define TOOLS_W3TEXT_MPQ_HASHES_H_
 
