@@ -160,7 +160,7 @@ int checkFiles(const std::vector<std::string>& paths) {
     }
     const FileKind* kind = kindOfBinary(path);
     if (!kind) {
-      printMessage(path, "unknown file kind: w3text converts " + knownBinaryNames());
+      printMessage(path, unknownKindProblem());
       status = 1;
       continue;
     }

@@ -101,7 +101,7 @@ bool isPlainFileName(const std::string& name) {
 int textFromBinary(const std::string& file, const std::string& output) {
   const FileKind* kind = kindOfBinary(file);
   if (!kind) {
-    printMessage(file, "unknown file kind: w3text converts " + knownBinaryNames());
+    printMessage(file, unknownKindProblem());
     return 1;
   }
   std::vector<std::string> inputPaths = binaryPaths(*kind, file);
@@ -145,9 +145,7 @@ int binaryFromText(const std::string& text, const std::string& output) {
   }
   const FileKind* kind = kindOfSection(section.section);
   if (!kind) {
-    printMessage(text, formatMessage("line %lld: unknown section %s: w3text converts %s",
-                                     static_cast<long long>(section.lineNumber),
-                                     section.section.c_str(), knownSections().c_str()));
+    printMessage(text, unknownSectionProblem(section));
     return 1;
   }
   std::string path = output;

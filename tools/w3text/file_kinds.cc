@@ -11,6 +11,7 @@
 #include "formats/mapunits/mapunits_layout.h"
 #include "formats/objects/object_layouts.h"
 #include "formats/regions/regions_layout.h"
+#include "framework/message.h"
 #include "tools/w3text/layout_kind.h"
 #include "tools/w3text/paths.h"
 #include "tools/w3text/trigger_kind.h"
@@ -126,6 +127,16 @@ std::string knownSections() {
     names += kind.section;
   }
   return names;
+}
+
+std::string unknownKindProblem() {
+  return "unknown file kind: w3text converts " + knownBinaryNames();
+}
+
+std::string unknownSectionProblem(const layout::SectionLine& line) {
+  return formatMessage("line %lld: unknown section %s: w3text converts %s",
+                       static_cast<long long>(line.lineNumber), line.section.c_str(),
+                       knownSections().c_str());
 }
 
 std::string defaultTextName(const FileKind& kind, const std::string& binaryPath) {

@@ -19,6 +19,7 @@
 
 #include "framework/layout.h"
 #include "framework/layout_conversion.h"
+#include "framework/text_to_layout.h"
 
 // The binary files of one conversion, opened: the file the user named
 // first, then the companion when the kind has one.
@@ -92,5 +93,11 @@ std::string defaultTextName(const FileKind& kind, const std::string& binaryPath)
 // war3mapUnits.doo, *.w3u".
 std::string knownBinaryNames();
 std::string knownSections();
+
+// What a message says of a file, or of a text's .section line, of no kind
+// w3text knows: "unknown file kind: w3text converts war3map.doo, ..." and
+// "line 5: unknown section Dodads: w3text converts Doodads, ...".
+std::string unknownKindProblem();
+std::string unknownSectionProblem(const layout::SectionLine& line);
 
 #endif  // TOOLS_W3TEXT_FILE_KINDS_H_

@@ -6,6 +6,18 @@
 
 #include "tools/w3text/messages.h"
 
+int readWholeFile(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return errno;
+  char block[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, got);
+  int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+  std::fclose(file);
+  return error;
+}
+
 InputFiles::~InputFiles() {
   for (FILE* stream : streams_) std::fclose(stream);
 }

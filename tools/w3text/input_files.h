@@ -9,6 +9,11 @@
 
 #include "tools/w3text/file_kinds.h"
 
+// Reads the whole file at path into bytes (files a map holds whole, such as
+// a TriggerData.txt or a (listfile)). Returns 0, or the errno of why it
+// cannot be read.
+int readWholeFile(const std::string& path, std::string* bytes);
+
 class InputFiles {
  public:
   InputFiles() = default;

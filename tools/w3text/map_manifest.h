@@ -40,6 +40,9 @@ struct ManifestFile {
   // Where it lies in the folder, as it is: by default the name with "/"
   // for "\".
   std::string path;
+
+  // What of the folder holds it: its text, or the file itself.
+  const std::string& inFolder() const { return text.empty() ? path : text; }
 };
 
 struct MapManifest {

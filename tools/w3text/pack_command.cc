@@ -18,6 +18,7 @@
 #include "tools/w3text/archive_writer.h"
 #include "tools/w3text/atomic_output.h"
 #include "tools/w3text/file_kinds.h"
+#include "tools/w3text/input_files.h"
 #include "tools/w3text/map_manifest.h"
 #include "tools/w3text/map_source.h"
 #include "tools/w3text/map_trigger_data.h"
@@ -43,12 +44,7 @@ struct ConvertedText {
 // reports it where it packs the file).
 std::string readFile(const std::string& path) {
   std::string bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-    std::fclose(file);
-  }
+  readWholeFile(path, &bytes);
   return bytes;
 }
 
@@ -147,7 +143,7 @@ bool Packer::readManifest() {
 void Packer::warnAboutUnnamedFiles() {
   std::set<std::string> named{kManifestName};
   for (const ManifestFile& file : manifest_.files) {
-    named.insert(file.text.empty() ? file.path : file.text);
+    named.insert(file.inFolder());
   }
   std::error_code error;
   std::vector<std::string> paths;
@@ -172,9 +168,7 @@ bool Packer::convertText(const std::string& text, ConvertedText* converted) {
     layout::SectionLine section = layout::readSectionLine(input);
     converted->kind = kindOfSection(section.section);
     if (!converted->kind) {
-      throw ConversionFailure(formatMessage("line %lld: unknown section %s: w3text converts %s",
-                                            static_cast<long long>(section.lineNumber),
-                                            section.section.c_str(), knownSections().c_str()));
+      throw ConversionFailure(unknownSectionProblem(section));
     }
     std::rewind(input);
     converted->parts.resize(0);
@@ -276,7 +270,7 @@ bool Packer::packArchive() {
   }
   std::size_t index = 0;
   for (const ManifestFile& file : manifest_.files) {
-    const std::string& shown = file.text.empty() ? file.path : file.text;
+    const std::string& shown = file.inFolder();
     progress_.show(++index, manifest_.files.size(), shown);
     if (!file.entry.named && (file.entry.flags & kEncipheredFile)) {
       warn(inDir(shown), "a file that no list names is packed without its cipher, whose key "
@@ -321,7 +315,7 @@ bool Packer::packFolder() {
   std::size_t index = 0;
   std::set<std::string> written;
   for (const ManifestFile& file : manifest_.files) {
-    const std::string& shown = file.text.empty() ? file.path : file.text;
+    const std::string& shown = file.inFolder();
     progress_.show(++index, manifest_.files.size(), shown);
     // Under its name where that is a path inside the folder, else where it
     // lay in DIR.

@@ -6,6 +6,7 @@
 #include "formats/triggers/editor_triggers_to_text.h"
 #include "formats/triggers/text_to_editor_triggers.h"
 #include "framework/message.h"
+#include "tools/w3text/input_files.h"
 #include "tools/w3text/messages.h"
 
 namespace {
@@ -62,19 +63,8 @@ TriggerData& triggerDataOption() {
 bool loadTriggerDataFiles(const std::vector<std::string>& paths) {
   bool good = true;
   for (const std::string& path : paths) {
-    FILE* file = std::fopen(path.c_str(), "rb");
     std::string text;
-    int error = 0;
-    if (file) {
-      char block[1 << 16];
-      std::size_t got;
-      while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-      if (std::ferror(file)) error = errno ? errno : EIO;
-      std::fclose(file);
-    } else {
-      error = errno;
-    }
-    if (!file || error != 0) {
+    if (int error = readWholeFile(path, &text)) {
       printMessage(path, systemProblem("cannot read the trigger data file", error));
       good = false;
       continue;

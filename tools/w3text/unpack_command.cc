@@ -75,7 +75,7 @@ std::set<std::string> earlierPaths(const std::string& dir) {
   try {
     MapManifest earlier = readManifest(text);
     for (const ManifestFile& file : earlier.files) {
-      paths.insert(file.text.empty() ? file.path : file.text);
+      paths.insert(file.inFolder());
     }
   } catch (const ConversionFailure&) {
     // A damaged list names nothing to remove.
@@ -382,7 +382,7 @@ bool Unpacker::writeManifest() {
 void Unpacker::removeEarlierFiles() {
   std::set<std::string> kept;
   for (const ManifestFile& file : manifest_.files) {
-    kept.insert(file.text.empty() ? file.path : file.text);
+    kept.insert(file.inFolder());
   }
   for (const std::string& relative : earlier_) {
     if (kept.count(relative) || !isInsidePath(relative) || !linkOnTheWay(dir_, relative).empty()) {
