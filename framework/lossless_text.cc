@@ -23,6 +23,42 @@ float floatOf(uint32_t bits) {
 constexpr uint32_t kQuietNaN = 0x7fc00000u;
 constexpr uint32_t kNegativeQuietNaN = 0xffc00000u;
 
+// Reads a plain decimal of at most 15 digits ("143.656250", the six-decimal
+// form) without the general parser, which costs most of the time of reading
+// a text of reals. Its digits are exact in a double and the division by a
+// power of ten rounds once, to the double nearest the decimal; rounding
+// that to float gives the float nearest the decimal unless the double lies
+// exactly halfway between two floats, which is left to the general parser.
+// False for any other word.
+bool parsePlainDecimal(std::string_view number, float* value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the point; -1 before one
+  for (char c : number) {
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  double nearest = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  // Every such value is zero or far inside the normal floats, where a float
+  // keeps the top 24 of the double's 53 significant bits: halfway is the
+  // 29 bits below them being exactly 1000...0.
+  uint64_t bits;
+  std::memcpy(&bits, &nearest, sizeof bits);
+  if ((bits & 0x1fffffffu) == 0x10000000u) return false;
+  *value = static_cast<float>(nearest);
+  return true;
+}
+
 // True when "%f" is known to read back exactly without trying: zero, the
 // infinities, values of magnitude 32 or more (their spacing exceeds two
 // millionths, so rounding to six decimals cannot reach a neighbour), and
@@ -112,6 +148,10 @@ bool parseLosslessReal(std::string_view word, float* value) {
     return false;
   }
   float parsed;
+  if (parsePlainDecimal(number, &parsed)) {
+    *value = negative ? -parsed : parsed;
+    return true;
+  }
   std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(),
                                                   parsed, std::chars_format::general);
   // Out of range: rounded to zero or infinity as strtof does.

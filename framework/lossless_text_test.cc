@@ -1,7 +1,10 @@
 #include "framework/lossless_text.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,29 @@ TEST(LosslessReal, EveryBitPatternOfAStrideReadsBack) {
     float back;
     ASSERT_TRUE(parseLosslessReal(text, &back)) << text;
     ASSERT_EQ(bitsOf(back), static_cast<uint32_t>(bits)) << text;
+  }
+}
+
+// Plain decimals are read without the general parser; each must give the
+// float that strtof gives: the six-decimal forms of a stride of floats, the
+// decimals halfway between two floats (ties to even), and edited forms.
+TEST(LosslessReal, PlainDecimalsReadAsStrtofReadsThem) {
+  std::vector<std::string> words = {
+      "16777217", "16777217.000000", "16777219.0", "-33554434.000001", "0.000001",
+      "1.", ".5", "-0.0", "000000000000001", "123456789.123456", "999999999999999",
+      "1000000000000000", "0.1", "0.30000001192092896", "8388608.5", "8388609.5"};
+  char text[64];
+  for (uint64_t bits = 0; bits < (uint64_t{1} << 31); bits += 9973) {
+    float value = floatOf(static_cast<uint32_t>(bits));
+    if (!(value < 1e9f)) continue;
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    words.push_back(text);
+  }
+  for (const std::string& word : words) {
+    float back;
+    ASSERT_TRUE(parseLosslessReal(word, &back)) << word;
+    float expected = std::strtof(word.c_str(), nullptr);
+    ASSERT_EQ(bitsOf(back), bitsOf(expected)) << word;
   }
 }
 
