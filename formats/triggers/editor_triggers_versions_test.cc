@@ -214,8 +214,8 @@ endfunction" .end
 // The 1.31 tree: every element kind, the count blocks with a deleted id, the
 // texts of the trigger and the custom text trigger (the comment has none),
 // read to the end of the file.
-TEST(EditorTriggersVersions, Version131Format7WithCustomTextFormat1) {
-  expectBothWays({"131", version131File(), version131Custom(), frame("0x80000004 format 7", R"txt(
+// The text of version131File with version131Custom.
+const std::string kVersion131Text = R"txt(
 .elementCount root 1
 .elementCount library 0
 .elementCount category 2 deleted 33554436
@@ -258,7 +258,11 @@ endfunction" .end
 
 .endElements
 
-)txt")});
+)txt";
+
+TEST(EditorTriggersVersions, Version131Format7WithCustomTextFormat1) {
+  expectBothWays({"131", version131File(), version131Custom(),
+                  frame("0x80000004 format 7", kVersion131Text)});
 }
 
 // A Reign of Chaos map saved by the 1.31 editors: the fields of format 4, a
@@ -300,54 +304,15 @@ TEST(EditorTriggersVersions, Version131Format4WithCustomTextFormat0) {
 }
 
 // The 1.31 test release: its custom text file counts its texts and ends with
-// eight bytes no reader explains, which the text keeps.
+// eight bytes no reader explains, which the text keeps; the rest of its text
+// is the 1.31 file's.
 TEST(EditorTriggersVersions, Version131TestReleaseWithItsTrailingBytes) {
-  expectBothWays({"131test", version131File(kV131Test), version131TestCustom(), frame("0x80000001 format 7", R"txt(
-.elementCount root 1
-.elementCount library 0
-.elementCount category 2 deleted 33554436
-.elementCount trigger 2
-.elementCount comment 1
-.elementCount customTextTrigger 1
-.elementCount variableRef 1
-.elementCount unknown 0
-
-.long 2
-
-.variables
-  .variable hero type unit u1 1 isArray 0 size 1 isInited 0 value "" id 100663296 parent 0
-.endVariables
-
-.customTextFile version 0x80000001 format 1
-.commonCustomComment "" .end
-.commonCustomText none
-
-.elements
-  .root 0 "Castle.w3x" 0 expanded 1 parent -1
-  .category 33554433 "Init" 0 expanded 1 parent 0
-
-  .trigger "Start" comment 0 id 50331648 enable 1 custom 0 initiallyOff 0 mapInit 1 parent 33554433
-  .description "" .end
-  .ECAs
-    .event 0 MapInitializationEvent enable 1
-    .endECA
-  .endECAs
-
-  .comment "Note" comment 1 id 50331649 enable 1 custom 0 initiallyOff 0 mapInit 0 parent 33554433
-  .description "Read me" .end
-
-  .customTextTrigger "Lib" comment 0 id 50331650 enable 1 custom 1 initiallyOff 0 mapInit 0 parent 0
-  .description "" .end
-  .customText "function Lib takes nothing returns nothing
-endfunction" .end
-
-  .variableRef 100663296 "hero" parent 0
-
-.customTextTail 0000000000000000
-
-.endElements
-
-)txt")});
+  std::string text =
+      replaced(kVersion131Text, ".customTextFile version 0x80000004",
+               ".customTextFile version 0x80000001");
+  text = replaced(text, "\n.endElements", "\n.customTextTail 0000000000000000\n\n.endElements");
+  expectBothWays({"131test", version131File(kV131Test), version131TestCustom(),
+                  frame("0x80000001 format 7", text)});
 }
 
 // check tells where a file made from the text first differs by the record
